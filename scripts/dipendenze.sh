@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build or the tests need and are missing.
+# Usage: scripts/dipendenze.sh build|test
+# As root it runs apt-get; otherwise it prints the one command to run.
+set -euo pipefail
+
+build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth xdotool x11-apps xterm libsixel-bin imagemagick
+      clang libclang-rt-14-dev)
+
+case "${1:-build}" in
+  build) voluti=("${build[@]}") ;;
+  test) voluti=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+mancanti=()
+for p in "${voluti[@]}"; do
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
+    mancanti+=("$p")
+  fi
+done
+[ ${#mancanti[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${mancanti[@]}"
+else
+  echo "Missing Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${mancanti[*]}" >&2
+  exit 1
+fi

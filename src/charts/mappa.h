@@ -1,0 +1,23 @@
+// World coordinates to pixels: the plot extent fills the screen inside a
+// 25-pixel margin.
+#pragma once
+
+#include <cstdint>
+
+namespace pareggio {
+
+// The screen extent: the largest column and row, set once when the device
+// opens.
+extern std::int16_t scrW;
+extern std::int16_t scrH;
+
+// The mapped position before truncation, in long double.
+long double xMappato(float x) noexcept;
+long double yMappato(float y) noexcept;
+
+// Truncated toward zero; a value beyond the int16 range (far off any
+// screen) saturates at the range's end, so it stays off the screen.
+std::int16_t xToScreen(float x) noexcept;
+std::int16_t yToScreen(float y) noexcept;
+
+}  // namespace pareggio

@@ -1,0 +1,17 @@
+// The drawing primitives. Each leaves the current colour as it found it.
+#pragma once
+
+#include <cstdint>
+
+namespace pareggio {
+
+// A 3 x 3 diagonal cross at a world point.
+void disegnaPunto(float a, float b, std::int16_t color);
+// The cross with a label 5 pixels right of and below its centre.
+void disegnaPuntoELabel(float a, float b, const char* lbl, std::int16_t color);
+// The line y = a·x + b from x = minX to x = maxX.
+void disegnaRetta(float a, float b, std::int16_t color);
+// The axes through the origin and the origin mark "O".
+void disegnaAssi();
+
+}  // namespace pareggio

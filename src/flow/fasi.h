@@ -1,0 +1,33 @@
+// The phases of a run, as the driver calls them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "flow/pareggio.h"
+
+namespace pareggio {
+
+// Installs the one cleanup path for every way out: arithmetic faults,
+// Ctrl-C, SIGTERM, SIGHUP and exit give the screen and the terminal back
+// before anything more is printed.
+void preparaUscite();
+
+// Prompts for point number idx, stores it in d[idx] and returns the answer
+// to the continue prompt (nonzero: another point follows).
+std::int16_t acquisisciDato(std::span<punto> d, std::int16_t idx);
+
+// The text phase: "Acquisizione dati", the points, the price, the report up
+// to and including "Premi un tasto per terminare\n". The key wait is the
+// caller's.
+void faseTestuale(StatoRun& s);
+
+// The two charts, drawn into the open device.
+void disegnaPrimoGrafico(const StatoRun& s);
+void disegnaSecondoGrafico(const StatoRun& s);
+
+// Opens the device, shows both charts one key each, closes it. On a device
+// that cannot be opened it prints the error, waits for a key and exits 1.
+void faseGrafica(StatoRun& s);
+
+}  // namespace pareggio

@@ -1,0 +1,244 @@
+#include "processo.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace prova {
+
+namespace {
+
+void chiudi(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+[[noreturn]] void fallisci(const char* cosa) {
+  throw std::runtime_error(std::string(cosa) + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string cartellaBin() { return PAREGGIO_BIN_DIR; }
+
+std::string programma(std::string_view nome) {
+  return cartellaBin() + "/" + std::string(nome);
+}
+
+Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {
+  int slave = -1;
+  winsize ws{};
+  ws.ws_col = o.colonne;
+  ws.ws_row = o.righe;
+  ws.ws_xpixel = o.larghezzaPx;
+  ws.ws_ypixel = o.altezzaPx;
+  if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) fallisci("openpty");
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+
+  int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+  if (o.stdinTesto && ::pipe2(inPipe, O_CLOEXEC) != 0) fallisci("pipe");
+  if (!o.stdoutSulTerminale && ::pipe2(outPipe, O_CLOEXEC) != 0) fallisci("pipe");
+  if (!o.stderrSulTerminale && ::pipe2(errPipe, O_CLOEXEC) != 0) fallisci("pipe");
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    auto nome = v.substr(0, v.find('='));
+    if (nome == "DISPLAY" || nome == "WAYLAND_DISPLAY" || o.ambiente.count(std::string(nome))) continue;
+    env.emplace_back(v);
+  }
+  if (!o.ambiente.count("TERM") && !std::getenv("TERM")) env.emplace_back("TERM=xterm");
+  for (auto& [k, v] : o.ambiente) env.push_back(k + "=" + v);
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (auto& a : o.argv) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string cartella = o.cartella.empty() ? cartellaBin() : o.cartella;
+
+  pid_ = ::fork();
+  if (pid_ < 0) fallisci("fork");
+  if (pid_ == 0) {
+    ::setsid();
+    if (!o.senzaTerminale) ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(o.stdinTesto ? inPipe[0] : (o.senzaTerminale ? ::open("/dev/null", O_RDONLY) : slave), 0);
+    ::dup2(o.stdoutSulTerminale ? slave : outPipe[1], 1);
+    ::dup2(o.stderrSulTerminale ? slave : errPipe[1], 2);
+    if (slave > 2) ::close(slave);
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::chdir(cartella.c_str()) != 0) ::_exit(126);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(slave);
+  if (o.stdinTesto) {
+    ::close(inPipe[0]);
+    // The text goes in as the program reads it; small texts fit at once.
+    std::string_view t = *o.stdinTesto;
+    ::signal(SIGPIPE, SIG_IGN);
+    while (!t.empty()) {
+      ssize_t n = ::write(inPipe[1], t.data(), t.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      t.remove_prefix(static_cast<size_t>(n));
+    }
+    ::close(inPipe[1]);
+  }
+  if (outPipe[1] >= 0) { ::close(outPipe[1]); outFd_ = outPipe[0]; }
+  if (errPipe[1] >= 0) { ::close(errPipe[1]); errFd_ = errPipe[0]; }
+}
+
+Processo::~Processo() {
+  if (inCorso()) {
+    ::kill(pid_, SIGKILL);
+    int st;
+    ::waitpid(pid_, &st, 0);
+  }
+  chiudi(master_);
+  chiudi(outFd_);
+  chiudi(errFd_);
+}
+
+void Processo::pompa(int timeoutMs) {
+  pollfd fds[3];
+  int quanti = 0;
+  int* quale[3];
+  std::string* dove[3];
+  auto aggiungi = [&](int& fd, std::string& s) {
+    if (fd < 0) return;
+    fds[quanti] = {fd, POLLIN, 0};
+    quale[quanti] = &fd;
+    dove[quanti] = &s;
+    ++quanti;
+  };
+  aggiungi(master_, tty_);
+  aggiungi(outFd_, out_);
+  aggiungi(errFd_, err_);
+  if (quanti == 0) {
+    ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
+    return;
+  }
+  int r = ::poll(fds, static_cast<nfds_t>(quanti), timeoutMs);
+  if (r <= 0) return;
+  for (int i = 0; i < quanti; ++i) {
+    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buf[65536];
+    ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+    if (n > 0) {
+      dove[i]->append(buf, static_cast<size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // A pty master reads EIO once every slave is closed: the end.
+      if (quale[i] != &master_) chiudi(*quale[i]);
+      else if (!inCorso()) chiudi(*quale[i]);
+      else ::usleep(1000);
+    }
+  }
+}
+
+void Processo::scrivi(std::string_view tasti) {
+  while (!tasti.empty() && master_ >= 0) {
+    ssize_t n = ::write(master_, tasti.data(), tasti.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) { pompa(10); continue; }
+    if (n <= 0) return;
+    tasti.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+bool Processo::attendiUscita(std::string_view testo, std::chrono::milliseconds limite) {
+  const std::string& dove = stdoutSulTerminale_ ? tty_ : out_;
+  auto fine = std::chrono::steady_clock::now() + limite;
+  while (dove.find(testo) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= fine) return false;
+    bool vivo = inCorso();
+    pompa(20);
+    // Once it has ended and its output is drained, nothing more can come.
+    if (!vivo && (stdoutSulTerminale_ ? master_ : outFd_) < 0)
+      return dove.find(testo) != std::string::npos;
+  }
+  return true;
+}
+
+bool Processo::attendiTerminale(std::string_view testo, std::chrono::milliseconds limite) {
+  auto fine = std::chrono::steady_clock::now() + limite;
+  while (tty_.find(testo) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= fine) return false;
+    if (!inCorso() && master_ < 0) return false;
+    pompa(20);
+  }
+  return true;
+}
+
+void Processo::raccogli(std::chrono::milliseconds durata) {
+  auto fine = std::chrono::steady_clock::now() + durata;
+  while (std::chrono::steady_clock::now() < fine) {
+    pompa(10);
+    if (!inCorso() && master_ < 0 && outFd_ < 0 && errFd_ < 0) return;
+  }
+}
+
+bool Processo::inCorso() {
+  if (stato_) return false;
+  int st;
+  pid_t r = ::waitpid(pid_, &st, WNOHANG);
+  if (r == 0) return true;
+  if (r == pid_) {
+    stato_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  } else {
+    stato_ = -1;
+  }
+  return false;
+}
+
+std::optional<int> Processo::attendiFine(std::chrono::milliseconds limite) {
+  auto fine = std::chrono::steady_clock::now() + limite;
+  while (inCorso()) {
+    if (std::chrono::steady_clock::now() >= fine) return std::nullopt;
+    pompa(10);
+  }
+  // Drain what is still in the pipes.
+  for (int i = 0; i < 200 && (outFd_ >= 0 || errFd_ >= 0); ++i) pompa(10);
+  pompa(0);
+  return stato_;
+}
+
+void Processo::segnale(int sig) {
+  if (inCorso()) ::kill(pid_, sig);
+}
+
+void Processo::chiudiTerminale() { chiudi(master_); }
+
+void Processo::ridimensiona(unsigned short colonne, unsigned short righe,
+                            unsigned short larghezzaPx, unsigned short altezzaPx) {
+  winsize ws{};
+  ws.ws_col = colonne;
+  ws.ws_row = righe;
+  ws.ws_xpixel = larghezzaPx;
+  ws.ws_ypixel = altezzaPx;
+  ::ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
+}
+
+CartellaTemporanea::CartellaTemporanea() {
+  std::string modello = (std::filesystem::temp_directory_path() / "pareggio-XXXXXX").string();
+  if (!::mkdtemp(modello.data())) fallisci("mkdtemp");
+  p_ = modello;
+}
+
+CartellaTemporanea::~CartellaTemporanea() {
+  std::error_code ec;
+  std::filesystem::remove_all(p_, ec);
+}
+
+}  // namespace prova

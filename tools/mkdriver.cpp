@@ -1,0 +1,2 @@
+// Placeholder until the driver file writer lands.
+int main() { return 0; }
