@@ -1,0 +1,71 @@
+// The chart phase: the two charts on the graphics screen, one key each.
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "charts/livelli.h"
+#include "charts/mappa.h"
+#include "charts/primitive.h"
+#include "device/grafica.h"
+#include "device/tastiera.h"
+#include "flow/fasi.h"
+
+namespace pareggio {
+
+namespace {
+
+void preparaPagina() {
+  cleardevice();
+  setbkcolor(15);
+}
+
+std::span<const punto> rilevati(const StatoRun& s) {
+  return std::span<const punto>(s.dati);
+}
+
+}  // namespace
+
+// How the total-cost line was fitted to the observations.
+void disegnaPrimoGrafico(const StatoRun& s) {
+  preparaPagina();
+  disegnaAssi();
+  disegnaDatiRilevati(rilevati(s), s.numDati);
+  disegnaRettaDiRegressione(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
+  disegnaRettaDeiCostiFissi(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
+  disegnaPuntoMedio(s.mediax, s.mediay, s.numDati);
+  disegnaLegenda();
+}
+
+// Where revenue meets cost.
+void disegnaSecondoGrafico(const StatoRun& s) {
+  preparaPagina();
+  disegnaAssi();
+  disegnaRettaDiRegressione(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
+  disegnaRettaDeiRicaviTotali(static_cast<float>(s.prezzo));
+  disegnaPuntoDiEquilibrio(s.xEq, s.yEq);
+  disegnaLegenda();
+}
+
+void faseGrafica(StatoRun& s) {
+  s.gdriver = DETECT;
+  initgraph(&s.gdriver, &s.gmode, "");
+  s.errorcode = graphresult();
+  if (s.errorcode != grOk) {
+    std::printf("Errore grafico: %s\n", grapherrormsg(s.errorcode).c_str());
+    std::printf("Premi un qualsiasi tasto per continuare:");
+    getch();
+    std::exit(1);
+  }
+  scrW = getmaxx();
+  scrH = getmaxy();
+
+  disegnaPrimoGrafico(s);
+  getch();
+  disegnaSecondoGrafico(s);
+  getch();
+
+  cleardevice();
+  closegraph();
+}
+
+}  // namespace pareggio
