@@ -1,0 +1,70 @@
+// Liang-Barsky: the segment as a + t·(b − a), t narrowed against each border.
+// A clipped end point is put on its border exactly: for a steep line the end
+// points can be so far away that a + t·(b − a) would cancel to noise across
+// the border, while the other coordinate stays precise.
+#include "charts/ritaglio.h"
+
+#include <cmath>
+
+namespace pareggio {
+
+namespace {
+
+enum class Bordo { nessuno, sinistra, destra, alto, basso };
+
+struct Estremo {
+  long double t;
+  Bordo bordo;
+};
+
+// Narrows [t0, t1] by the border p·t <= q; false when nothing is left.
+bool restringi(long double p, long double q, Bordo bordo, Estremo& t0,
+               Estremo& t1) {
+  if (p == 0) return q >= 0;
+  const long double t = q / p;
+  if (p < 0) {
+    if (t > t1.t) return false;
+    if (t > t0.t) t0 = {t, bordo};
+  } else {
+    if (t < t0.t) return false;
+    if (t < t1.t) t1 = {t, bordo};
+  }
+  return true;
+}
+
+bool finito(PuntoReale p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+PuntoReale sulBordo(const Segmento& s, Estremo e, const Riquadro& r) {
+  PuntoReale p{s.a.x + e.t * (s.b.x - s.a.x), s.a.y + e.t * (s.b.y - s.a.y)};
+  switch (e.bordo) {
+    case Bordo::sinistra: p.x = r.sinistra; break;
+    case Bordo::destra: p.x = r.destra; break;
+    case Bordo::alto: p.y = r.alto; break;
+    case Bordo::basso: p.y = r.basso; break;
+    case Bordo::nessuno: break;
+  }
+  // The other coordinate, computed, may round a hair past a border.
+  p.x = std::fmin(std::fmax(p.x, r.sinistra), r.destra);
+  p.y = std::fmin(std::fmax(p.y, r.alto), r.basso);
+  return p;
+}
+
+}  // namespace
+
+std::optional<Segmento> ritaglia(Segmento s, Riquadro r) noexcept {
+  if (!finito(s.a) || !finito(s.b)) return std::nullopt;
+  const long double dx = s.b.x - s.a.x;
+  const long double dy = s.b.y - s.a.y;
+  Estremo t0{0, Bordo::nessuno}, t1{1, Bordo::nessuno};
+  if (!restringi(-dx, s.a.x - r.sinistra, Bordo::sinistra, t0, t1) ||
+      !restringi(dx, r.destra - s.a.x, Bordo::destra, t0, t1) ||
+      !restringi(-dy, s.a.y - r.alto, Bordo::alto, t0, t1) ||
+      !restringi(dy, r.basso - s.a.y, Bordo::basso, t0, t1))
+    return std::nullopt;
+  Segmento out = s;
+  if (t0.bordo != Bordo::nessuno) out.a = sulBordo(s, t0, r);
+  if (t1.bordo != Bordo::nessuno) out.b = sulBordo(s, t1, r);
+  return out;
+}
+
+}  // namespace pareggio

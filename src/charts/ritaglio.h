@@ -1,0 +1,25 @@
+// Clipping a segment to a rectangle in floating point, before its end points
+// become pixels.
+#pragma once
+
+#include <optional>
+
+namespace pareggio {
+
+struct PuntoReale {
+  long double x, y;
+};
+
+struct Segmento {
+  PuntoReale a, b;
+};
+
+struct Riquadro {
+  long double sinistra, alto, destra, basso;  // alto <= basso
+};
+
+// The part of s inside r (borders included), or nothing when no part is;
+// a segment with a coordinate that is not finite has no part inside.
+std::optional<Segmento> ritaglia(Segmento s, Riquadro r) noexcept;
+
+}  // namespace pareggio
