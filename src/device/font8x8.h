@@ -1,0 +1,21 @@
+// The device's built-in 8 x 8 bitmap font: printable ASCII, 32 to 126.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pareggio {
+
+inline constexpr int LATO_GLIFO = 8;
+
+// Eight rows, top first; in each row bit 7 is the leftmost pixel.
+using Glifo = std::array<std::uint8_t, LATO_GLIFO>;
+
+// The glyph of c; any byte outside 32-126 has the blank glyph of the space.
+const Glifo& glifo(unsigned char c) noexcept;
+
+inline bool acceso(const Glifo& g, int riga, int colonna) noexcept {
+  return (g[static_cast<std::size_t>(riga)] >> (7 - colonna)) & 1u;
+}
+
+}  // namespace pareggio
