@@ -1,0 +1,22 @@
+// The key wait: one key from the keyboard, never from standard input.
+#include "device/tastiera.h"
+
+#include "device/grafica.h"
+#include "device/tty.h"
+
+namespace pareggio {
+
+void getch() {
+  if (graficaAperta()) {
+    attendiTastoGrafico();
+    return;
+  }
+  tty::ModoCrudo crudo;
+  if (!crudo.attivo()) return;  // no keyboard to wait for
+  // One read takes a whole key, so the escape sequence of an arrow or a
+  // function key does not satisfy the next waits too.
+  char tasto[32];
+  tty::leggi(tasto, sizeof tasto, -1);
+}
+
+}  // namespace pareggio

@@ -1,0 +1,62 @@
+// The point entry: x, y and whether more points follow.
+#include "flow/acquisizione.h"
+
+#include <cstdio>
+
+#include "flow/fasi.h"
+#include "flow/lettura.h"
+
+namespace pareggio {
+
+namespace {
+
+// An entry that cannot be read is asked for again with the same prompt,
+// after the rest of its line is dropped (else the same character would
+// fail every time). False at the end of the input.
+bool chiediReale(const char* domanda, std::int16_t idx, float& valore) {
+  for (;;) {
+    std::printf(domanda, idx);
+    Lettura esito = leggiReale(valore);
+    if (esito == Lettura::letto) return true;
+    if (esito == Lettura::fineIngresso) return false;
+    scartaRiga();
+  }
+}
+
+}  // namespace
+
+Rilevazione acquisisciRilevazione(std::span<punto> d, std::int16_t idx) {
+  std::int16_t ancora = 0;
+  float x = 0;
+  float y = 0;
+  if (!chiediReale("Inserisci la rilevazione numero %d relativa alla variabile indipendente x\n", idx, x) ||
+      !chiediReale("Inserisci la rilevazione numero %d relativa alla variabile dipendente y\n", idx, y))
+    return {false, 0};
+  d[static_cast<std::size_t>(idx)] = punto{x, y};
+
+  std::printf("Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n");
+  // An answer that cannot be read counts as 0; its line goes with it, so
+  // that the price is read from a fresh line.
+  if (leggiIntero(ancora) == Lettura::illeggibile) {
+    ancora = 0;
+    scartaRiga();
+  }
+  return {true, ancora};
+}
+
+std::int16_t acquisisciDato(std::span<punto> d, std::int16_t idx) {
+  return acquisisciRilevazione(d, idx).ancora;
+}
+
+std::int16_t acquisisciPrezzo() {
+  std::int16_t prezzo = 0;
+  for (;;) {
+    std::printf("Inserire il prezzo di vendita\n");
+    Lettura esito = leggiIntero(prezzo);
+    if (esito == Lettura::letto) return prezzo;
+    if (esito == Lettura::fineIngresso) return 0;
+    scartaRiga();
+  }
+}
+
+}  // namespace pareggio

@@ -1,0 +1,67 @@
+// The text phase: the points, the price, the statistics and the report.
+#include <cstdio>
+
+#include "flow/acquisizione.h"
+#include "flow/fasi.h"
+#include "stats/estremi.h"
+#include "stats/guasto.h"
+#include "stats/regressione.h"
+
+namespace pareggio {
+
+namespace {
+
+// The room a run starts with; it grows from there up to MAX_DATI.
+constexpr std::size_t POSTI_INIZIALI = 20;
+
+void acquisisciPunti(StatoRun& s) {
+  s.dati.reserve(POSTI_INIZIALI);
+  do {
+    s.dati.resize(static_cast<std::size_t>(s.numDati) + 1);
+    const Rilevazione r = acquisisciRilevazione(s.dati, s.numDati);
+    s.ancora = r.ancora;
+    if (!r.completa) break;  // the input ended: the last point is not counted
+    const float x = s.dati[static_cast<std::size_t>(s.numDati)].x;
+    const float y = s.dati[static_cast<std::size_t>(s.numDati)].y;
+    ++s.numDati;
+    accumulaSomme(s.mediax, s.mediay, s.mediaqx, s.prodxy, x, y);
+    aggiornaEstremi(x, y);
+  } while (s.ancora != 0 && s.numDati < MAX_DATI);
+  s.dati.resize(static_cast<std::size_t>(s.numDati));
+}
+
+}  // namespace
+
+void faseTestuale(StatoRun& s) {
+  std::printf("Acquisizione dati");
+  acquisisciPunti(s);
+  s.prezzo = acquisisciPrezzo();
+  CalcolaVarianze(s.varx, s.covarxy, s.mediax, s.mediay, s.mediaqx, s.prodxy, s.numDati);
+
+  // Printed values are evaluated in long double and handed over as double.
+  const double mediaX = static_cast<double>(dividi(s.mediax, s.numDati));
+  const double mediaY = static_cast<double>(dividi(s.mediay, s.numDati));
+  // These run together with the next line on one console line.
+  std::printf("media su x = %f su y = %f", mediaX, mediaY);
+  std::printf("varianza = %f covarianza = %f", static_cast<double>(s.varx),
+              static_cast<double>(s.covarxy));
+  std::printf("num. dati = %d", s.numDati);
+
+  CalcolaPuntoDiEquilibrio(&s.xEq, &s.yEq, s.mediax, s.mediay, s.varx, s.covarxy,
+                           s.numDati, static_cast<float>(s.prezzo));
+  std::printf("P.Eq = (%f, %f)", static_cast<double>(s.xEq), static_cast<double>(s.yEq));
+  // So that the break-even point lies inside the charts.
+  aggiornaEstremi(s.xEq, s.yEq);
+
+  std::printf("Punto medio: (%.2f,%.2f)\n", mediaX, mediaY);
+  const double a = static_cast<double>(pendenza(s.varx, s.covarxy));
+  std::printf("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", mediaY, a, mediaX);
+  const double b = static_cast<double>(intercetta(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati));
+  std::printf("Retta dei costi fissi: y= %.2f\n", b);
+  std::printf("Retta dei ricavi totali: y=%d x\n", s.prezzo);
+  std::printf("Punto di equilibrio: (%.2f,%.2f)\n", static_cast<double>(s.xEq),
+              static_cast<double>(s.yEq));
+  std::printf("Premi un tasto per terminare\n");
+}
+
+}  // namespace pareggio
