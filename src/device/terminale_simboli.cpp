@@ -1,0 +1,161 @@
+#include "device/terminale_simboli.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "device/grafica.h"
+#include "device/terminale_riduzione.h"
+
+namespace pareggio {
+
+namespace {
+
+// Each cell is 2 x 2 blocks of the reduced picture; chafa sees every block
+// as 4 x 4 of its 8 x 8 cell pixels, so half-block and quadrant symbols
+// show it exactly (two colours a cell).
+constexpr int BLOCCHI = 2;
+constexpr int LATO = 8 / BLOCCHI;
+
+struct Cella {
+  gunichar carattere = ' ';
+  int primo = 0, fondo = 0;  // ANSI colours
+};
+
+struct LiberaCanvas {
+  void operator()(ChafaCanvas* c) const noexcept { chafa_canvas_unref(c); }
+};
+struct LiberaConfig {
+  void operator()(ChafaCanvasConfig* c) const noexcept { chafa_canvas_config_unref(c); }
+};
+struct LiberaSimboli {
+  void operator()(ChafaSymbolMap* m) const noexcept { chafa_symbol_map_unref(m); }
+};
+
+std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
+  const int w = colonne * 8, h = righe * 8;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = r.colori[r.at(x / LATO, y / LATO)];
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(x)) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = 0xFF;
+    }
+
+  const std::unique_ptr<ChafaSymbolMap, LiberaSimboli> simboli(chafa_symbol_map_new());
+  chafa_symbol_map_add_by_tags(simboli.get(),
+      static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                   CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+  const std::unique_ptr<ChafaCanvasConfig, LiberaConfig> config(chafa_canvas_config_new());
+  chafa_canvas_config_set_geometry(config.get(), colonne, righe);
+  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_INDEXED_16);
+  chafa_canvas_config_set_symbol_map(config.get(), simboli.get());
+  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+  // Flat colours: contrast stretching would move them.
+  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  const std::unique_ptr<ChafaCanvas, LiberaCanvas> canvas(chafa_canvas_new(config.get()));
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h,
+                               w * 4);
+
+  std::vector<Cella> celle(static_cast<std::size_t>(colonne) * static_cast<std::size_t>(righe));
+  for (int y = 0; y < righe; ++y)
+    for (int x = 0; x < colonne; ++x) {
+      Cella& c = celle[static_cast<std::size_t>(y * colonne + x)];
+      c.carattere = chafa_canvas_get_char_at(canvas.get(), x, y);
+      chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &c.primo, &c.fondo);
+      c.primo = std::clamp(c.primo, 0, 15);
+      c.fondo = std::clamp(c.fondo, 0, 15);
+    }
+  return celle;
+}
+
+// The texts as characters at their scaled place, over the picture as the
+// device wrote them over the layers. Two texts that would share a row (the
+// legend's entries are closer than a cell at 24 rows) move down one.
+void scriviTesti(std::vector<Cella>& celle, const Fotogramma& f, int colonne, int righe) {
+  const int fondo = coloreAnsi(f.sfondo);
+  struct Occupato { int riga, da, a; };
+  std::vector<Occupato> occupati;
+  for (const TestoScritto& t : f.testi) {
+    const int n = static_cast<int>(t.testo.size());
+    // Rounded, so a label never lands on its own marker's cell.
+    const int col = (t.x * colonne + LARGHEZZA / 2) / LARGHEZZA;
+    int riga = (t.y + 4) * righe / ALTEZZA;
+    if (t.y + 4 < 0) continue;
+    auto preso = [&](int r) {
+      return std::any_of(occupati.begin(), occupati.end(), [&](const Occupato& o) {
+        return o.riga == r && col < o.a && o.da < col + n;
+      });
+    };
+    while (riga + 1 < righe && preso(riga)) ++riga;
+    if (riga >= righe) continue;
+    occupati.push_back({riga, col, col + n});
+    for (int i = 0; i < n; ++i) {
+      const int x = col + i;
+      if (x < 0 || x >= colonne) continue;
+      Cella& c = celle[static_cast<std::size_t>(riga * colonne + x)];
+      const auto car = static_cast<unsigned char>(t.testo[static_cast<std::size_t>(i)]);
+      c.carattere = car >= 0x20 && car < 0x7F ? car : '?';
+      c.primo = coloreAnsi(t.colore);
+      c.fondo = fondo;
+    }
+  }
+}
+
+void sgr(std::string& s, int primo, int fondo) {
+  s += "\x1b[";
+  s += std::to_string(primo < 8 ? 30 + primo : 90 + primo - 8);
+  s += ';';
+  s += std::to_string(fondo < 8 ? 40 + fondo : 100 + fondo - 8);
+  s += 'm';
+}
+
+}  // namespace
+
+int coloreAnsi(std::uint8_t indice) noexcept {
+  // The palette orders blue, green, cyan, red; ANSI orders red, green, yellow
+  // (brown), blue: the same eight hues, their bits reversed.
+  static constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  indice &= 0x0F;
+  return ANSI[indice & 7] + (indice & 8);
+}
+
+std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe) {
+  colonne = std::clamp(colonne, 1, LARGHEZZA / BLOCCHI);
+  righe = std::clamp(righe, 1, ALTEZZA / BLOCCHI);
+  Immagine im = immagineDi(f);
+  togliTesti(im, f.testi);
+  const Immagine r = riduci(im, colonne * BLOCCHI, righe * BLOCCHI);
+  std::vector<Cella> celle = celleDa(r, colonne, righe);
+  scriviTesti(celle, f, colonne, righe);
+
+  std::string s;
+  s.reserve(celle.size() * 12);
+  for (int y = 0; y < righe; ++y) {
+    s += "\x1b[" + std::to_string(y + 1) + ";1H";
+    int primo = -1, fondo = -1;
+    for (int x = 0; x < colonne; ++x) {
+      const Cella& c = celle[static_cast<std::size_t>(y * colonne + x)];
+      // A space shows only its background: its foreground need not change.
+      const bool spazio = c.carattere == ' ';
+      if (c.fondo != fondo || (!spazio && c.primo != primo)) {
+        sgr(s, spazio && primo >= 0 ? primo : c.primo, c.fondo);
+        if (!spazio || primo < 0) primo = c.primo;
+        fondo = c.fondo;
+      }
+      gchar utf8[8];
+      s.append(utf8, static_cast<std::size_t>(g_unichar_to_utf8(c.carattere, utf8)));
+    }
+  }
+  s += "\x1b[0m";
+  return s;
+}
+
+}  // namespace pareggio
