@@ -4,7 +4,7 @@
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
-build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev zlib1g-dev)
+build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm libsixel-bin imagemagick
       clang libclang-rt-14-dev)

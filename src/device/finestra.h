@@ -1,0 +1,23 @@
+// The desktop window adapter (SDL2): the picture pixel-exact at a whole
+// scale, a key in the window or on the terminal ends each wait.
+#pragma once
+
+#include <memory>
+
+#include "device/presentazione.h"
+
+namespace pareggio {
+
+class Finestra : public Presentazione {
+ public:
+  // Shows the picture once, without waiting (the window appears with the
+  // first one). For benchmarks: attendiTasto does this and then waits.
+  virtual void mostra(const Fotogramma& f) = 0;
+  // The whole factor the picture is shown at.
+  virtual int scala() const noexcept = 0;
+};
+
+// nullptr when no desktop display (X11 or Wayland) is reachable.
+std::unique_ptr<Finestra> apriFinestraSdl();
+
+}  // namespace pareggio

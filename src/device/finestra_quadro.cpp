@@ -1,0 +1,58 @@
+#include "device/finestra_quadro.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "device/grafica.h"
+
+namespace pareggio {
+
+int scalaMassima(int w, int h) noexcept {
+  return std::max(1, std::min(w / LARGHEZZA, h / ALTEZZA));
+}
+
+Posa colloca(int w, int h) noexcept {
+  const int k = scalaMassima(w, h);
+  return {(w - LARGHEZZA * k) / 2, (h - ALTEZZA * k) / 2, k};
+}
+
+void componi(std::span<const std::uint8_t> pixel,
+             const std::array<std::uint32_t, 16>& colori, std::uint32_t bordo,
+             std::span<std::uint32_t> dest, int w, int h, int passo) noexcept {
+  if (w <= 0 || h <= 0 || passo < w) return;
+  // Only whole rows that lie inside dest are written.
+  const std::size_t righe = std::min<std::size_t>(
+      static_cast<std::size_t>(h),
+      (dest.size() + static_cast<std::size_t>(passo - w)) / static_cast<std::size_t>(passo));
+  const bool intero = pixel.size() >= static_cast<std::size_t>(LARGHEZZA) * ALTEZZA;
+  const Posa p = colloca(w, h);
+  const int k = p.scala;
+  const int c0 = std::clamp(p.x, 0, w);
+  const int c1 = std::clamp(p.x + LARGHEZZA * k, 0, w);
+
+  for (std::size_t r = 0; r < righe; ++r) {
+    std::uint32_t* d = dest.data() + r * static_cast<std::size_t>(passo);
+    const int sy = static_cast<int>(r) - p.y;
+    if (!intero || sy < 0 || sy >= ALTEZZA * k) {
+      std::fill(d, d + w, bordo);
+      continue;
+    }
+    // The rows of one picture row are copies of its first.
+    if (r > 0 && sy % k != 0) {
+      std::memcpy(d, d - passo, static_cast<std::size_t>(w) * sizeof *d);
+      continue;
+    }
+    std::fill(d, d + c0, bordo);
+    std::fill(d + c1, d + w, bordo);
+    const std::uint8_t* s = pixel.data() + static_cast<std::size_t>(sy / k) * LARGHEZZA;
+    for (int c = c0; c < c1;) {
+      const int sx = (c - p.x) / k;
+      const int fine = std::min(c1, p.x + (sx + 1) * k);
+      std::fill(d + c, d + fine, colori[s[sx] & 0x0F]);
+      c = fine;
+    }
+  }
+}
+
+}  // namespace pareggio
