@@ -31,6 +31,7 @@ struct Stato {
   std::int16_t driver = DETECT;  // the adapter that opened
   unsigned attese = 0;           // key waits since opening
   bool chiusa = false;           // the person closed the screen
+  std::string titolo;
 };
 
 Stato stato;
@@ -176,11 +177,15 @@ void closegraph() noexcept {
   adattatore.reset();
 }
 
+Fotogramma fotogrammaCorrente() {
+  stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
+  return Fotogramma{stato.pixel, &stato.tavolozza, stato.sfondo, stato.testi, stato.titolo};
+}
+
 bool attendiTastoGrafico() {
   if (!stato.adattatore || stato.chiusa) return false;
+  const Fotogramma f = fotogrammaCorrente();
   ++stato.attese;
-  const std::string titolo = "pareggio – grafico " + std::to_string(stato.attese);
-  const Fotogramma f{stato.pixel, &stato.tavolozza, stato.sfondo, stato.testi, titolo};
   if (!stato.adattatore->attendiTasto(f)) stato.chiusa = true;
   return !stato.chiusa;
 }

@@ -46,6 +46,10 @@ class Presentazione {
   virtual bool attendiTasto(const Fotogramma& f) = 0;
 };
 
+// The picture the device holds now, titled as the next key wait would show
+// it: for tools, benchmarks and tests. Valid until the next drawing call.
+Fotogramma fotogrammaCorrente();
+
 // Each returns nullptr when its screen is not available here.
 std::unique_ptr<Presentazione> apriFinestra();
 std::unique_ptr<Presentazione> apriTerminale();
