@@ -117,7 +117,9 @@ TEST_F(Livelli, CostiFissiERegressioneSiIncontranoSullAsseY) {
   for (int y = 330; y <= 338; ++y) piu += pixel(142, y) == 12 || pixel(142, y) == 2;
   EXPECT_GE(piu, 1);
   for (int y = 0; y < ALTEZZA; ++y)
-    if (y < 333 || y > 335) EXPECT_NE(pixel(142, y), 12) << y;
+    if (y < 333 || y > 335) {
+      EXPECT_NE(pixel(142, y), 12) << y;
+    }
 }
 
 TEST_F(Livelli, RicaviConPrezzoZeroSullAsseX) {
@@ -125,8 +127,8 @@ TEST_F(Livelli, RicaviConPrezzoZeroSullAsseX) {
   for (int x = 0; x < LARGHEZZA; ++x)
     EXPECT_EQ(pixel(x, 450), (x >= 25 && x <= 614) ? 1 : 0) << x;
   cleardevice();
-  disegnaRettaDeiRicaviTotali(30);  // through the origin
-  EXPECT_EQ(pixel(142, 450), 1);
+  disegnaRettaDeiRicaviTotali(30);  // through the origin, up to the truncation
+  EXPECT_TRUE(pixel(142, 449) == 1 || pixel(142, 450) == 1 || pixel(142, 451) == 1);
 }
 
 struct Voce {

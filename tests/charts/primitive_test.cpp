@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charts/livelli.h"
+#include "flow/pareggio.h"
 #include "schermo.h"
 
 namespace {
@@ -131,7 +132,9 @@ TEST_P(RettaRipida, LaParteVisibileStaDoveLaMetteLaMappa) {
   const long double alto = std::fmin(ideale.y0, ideale.y1);
   const long double basso = std::fmax(ideale.y0, ideale.y1);
   for (int y = 0; y < ALTEZZA; ++y)
-    if (y >= alto + 1 && y <= basso - 1) EXPECT_TRUE(righe[static_cast<std::size_t>(y)]) << y;
+    if (y >= alto + 1 && y <= basso - 1) {
+      EXPECT_TRUE(righe[static_cast<std::size_t>(y)]) << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitive, RettaRipida, ::testing::ValuesIn(CASI_RIPIDI),
