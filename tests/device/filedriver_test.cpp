@@ -3,6 +3,7 @@
 // however hostile, gets past the checks or hangs the opening.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -194,10 +195,23 @@ TEST_F(FileDriver, IlleggibileEUnErroreDiIngressoUscita) {
 }
 
 TEST_F(FileDriver, SenzaPermessoDiLettura) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   scriviTutto(file(), buono_);
   fs::permissions(file(), fs::perms::none);
-  EXPECT_EQ(apri(), grIOerror);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(apri(), grIOerror);
+    return;
+  }
+  // Root reads any file: ask as somebody else, in a child of its own.
+  const pid_t figlio = ::fork();
+  ASSERT_GE(figlio, 0);
+  if (figlio == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(caricaDriver(file(), nullptr) == grIOerror ? 0 : 1);
+  }
+  int stato = 0;
+  ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+  ASSERT_TRUE(WIFEXITED(stato));
+  EXPECT_EQ(WEXITSTATUS(stato), 0);
 }
 
 TEST_F(FileDriver, LoScrittoreProduceCioCheIlLettoreAccetta) {
