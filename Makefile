@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets.
-.PHONY: run test build clean
+.PHONY: run test build clean fuzz bench
 
 build:
 	scripts/dipendenze.sh build
@@ -10,11 +10,32 @@ build:
 run: build
 	cd build/release/bin && ./pareggio
 
+# The release suite, the same suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short bounded fuzz run of every target.
 test:
 	scripts/dipendenze.sh test
 	cmake --preset release
 	cmake --build --preset release
 	ctest --preset release
+	cmake --preset asan
+	cmake --build --preset asan
+	scripts/prova_sanitizzata.sh
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	ctest --preset fuzz
+
+# A long fuzz run of every target (FUZZ_SECONDI each, in parallel).
+FUZZ_SECONDI ?= 600
+fuzz:
+	scripts/dipendenze.sh test
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	scripts/fuzz_lungo.sh $(FUZZ_SECONDI)
+
+# Whole runs timed against gnuplot, Python and a bare C program.
+bench: build
+	scripts/dipendenze.sh bench
+	bench/confronto/misura.sh build/release/bin
 
 clean:
 	rm -rf build

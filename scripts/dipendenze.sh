@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build or the tests need and are missing.
-# Usage: scripts/dipendenze.sh build|test
+# Usage: scripts/dipendenze.sh build|test|bench
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
@@ -8,11 +8,14 @@ build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-d
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm libsixel-bin imagemagick
       clang libclang-rt-14-dev)
+# Whole runs timed against the tools a user would otherwise reach for.
+bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)
 
 case "${1:-build}" in
   build) voluti=("${build[@]}") ;;
   test) voluti=("${build[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  bench) voluti=("${build[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 
 mancanti=()
