@@ -1,0 +1,137 @@
+// What a read of x, y, the answer or the price takes from the input and
+// what it leaves there.
+#include "flow/lettura.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "ingresso.h"
+
+namespace pareggio {
+namespace {
+
+using prova::Ingresso;
+
+struct CasoReale {
+  std::string nome, testo;
+  Lettura esito;
+  float valore;
+  std::string resto;
+};
+
+class LetturaReale : public testing::TestWithParam<CasoReale> {};
+
+TEST_P(LetturaReale, ConsumaQuantoLaLetturaFormattata) {
+  const CasoReale& c = GetParam();
+  Ingresso in(c.testo);
+  float v = -12345;
+  EXPECT_EQ(leggiReale(v), c.esito);
+  if (c.esito == Lettura::letto) {
+    EXPECT_EQ(v, c.valore);
+  }
+  EXPECT_EQ(Ingresso::resto(), c.resto);
+}
+
+const std::string zeri(70, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LetturaReale,
+    testing::Values(
+        CasoReale{"intero", "7\n", Lettura::letto, 7, "\n"},
+        CasoReale{"decimale", "1.5 x", Lettura::letto, 1.5f, " x"},
+        CasoReale{"virgolaDecimale", "1,5\n", Lettura::letto, 1, ",5\n"},
+        CasoReale{"spaziEdEsponente", "  \n\t-2.25e2;", Lettura::letto, -225, ";"},
+        CasoReale{"segnoEPunto", "+.5", Lettura::letto, 0.5f, ""},
+        CasoReale{"puntoFinale", "5.\n", Lettura::letto, 5, "\n"},
+        CasoReale{"esponenteNegativo", "2E-3 ", Lettura::letto, 0.002f, " "},
+        CasoReale{"arrotondatoAlPari", "16777217", Lettura::letto, 16777216, ""},
+        CasoReale{"decimo", "0.1", Lettura::letto, 0.1f, ""},
+        CasoReale{"underflow", "1e-50", Lettura::letto, 0, ""},
+        CasoReale{"massimo", "3.4028235e38", Lettura::letto, std::numeric_limits<float>::max(), ""},
+        CasoReale{"cifreLunghe", "1" + zeri + "e-70 ", Lettura::letto, 1, " "},
+        CasoReale{"decimaliLunghi", "0." + zeri + "1e71", Lettura::letto, 1, ""},
+        // A sign or point that starts no number is consumed; what follows stays.
+        CasoReale{"segnoSolo", "-x", Lettura::illeggibile, 0, "x"},
+        CasoReale{"puntoSolo", ".x", Lettura::illeggibile, 0, "x"},
+        CasoReale{"segnoPunto", "-.y", Lettura::illeggibile, 0, "y"},
+        CasoReale{"parola", "abc\n", Lettura::illeggibile, 0, "abc\n"},
+        CasoReale{"esponenteVuoto", "1ex", Lettura::illeggibile, 0, "x"},
+        CasoReale{"esponenteSegno", "1e+\n", Lettura::illeggibile, 0, "\n"},
+        // What this C library would read and the original did not.
+        CasoReale{"nan", "nan", Lettura::illeggibile, 0, "nan"},
+        CasoReale{"infinito", "-inf", Lettura::illeggibile, 0, "inf"},
+        CasoReale{"infinity", "infinity", Lettura::illeggibile, 0, "infinity"},
+        CasoReale{"esadecimale", "0x10", Lettura::illeggibile, 0, "10"},
+        CasoReale{"esadecimaleNegativo", "-0X1p3", Lettura::illeggibile, 0, "1p3"},
+        CasoReale{"nonEsadecimale", "00x1", Lettura::letto, 0, "x1"},
+        CasoReale{"vuoto", "", Lettura::fineIngresso, 0, ""},
+        CasoReale{"soloSpazi", "  \n \n", Lettura::fineIngresso, 0, ""}),
+    [](const auto& info) { return info.param.nome; });
+
+struct CasoIntero {
+  std::string nome, testo;
+  Lettura esito;
+  std::int16_t valore;
+  std::string resto;
+};
+
+class LetturaIntera : public testing::TestWithParam<CasoIntero> {};
+
+TEST_P(LetturaIntera, TieneI16BitBassi) {
+  const CasoIntero& c = GetParam();
+  Ingresso in(c.testo);
+  std::int16_t v = 12345;
+  EXPECT_EQ(leggiIntero(v), c.esito);
+  if (c.esito == Lettura::letto) {
+    EXPECT_EQ(v, c.valore);
+  }
+  EXPECT_EQ(Ingresso::resto(), c.resto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LetturaIntera,
+    testing::Values(
+        CasoIntero{"prezzo", "30\n", Lettura::letto, 30, "\n"},
+        CasoIntero{"massimo", "32767", Lettura::letto, 32767, ""},
+        CasoIntero{"oltreIlMassimo", "32768", Lettura::letto, -32768, ""},
+        CasoIntero{"sessantacinquemila", "65536", Lettura::letto, 0, ""},
+        CasoIntero{"sottoIlMinimo", "-32769", Lettura::letto, 32767, ""},
+        CasoIntero{"negativo", " -1 ", Lettura::letto, -1, " "},
+        CasoIntero{"piu", "+7", Lettura::letto, 7, ""},
+        CasoIntero{"ventiCifre", "99999999999999999999", Lettura::letto, -1, ""},
+        CasoIntero{"ventiCifreNegativo", "-99999999999999999999", Lettura::letto, 1, ""},
+        CasoIntero{"decimale", "12.5", Lettura::letto, 12, ".5"},
+        CasoIntero{"esadecimale", "0x10", Lettura::letto, 0, "x10"},
+        CasoIntero{"segnoSolo", "-x", Lettura::illeggibile, 0, "x"},
+        CasoIntero{"lettera", "s\n", Lettura::illeggibile, 0, "s\n"},
+        CasoIntero{"vuoto", "\n", Lettura::fineIngresso, 0, ""}),
+    [](const auto& info) { return info.param.nome; });
+
+TEST(ScartaRiga, FinoAlCapoCompreso) {
+  Ingresso in("abc def\nnext\n");
+  scartaRiga();
+  EXPECT_EQ(Ingresso::resto(), "next\n");
+  Ingresso senzaCapo("abc");
+  scartaRiga();
+  EXPECT_EQ(Ingresso::resto(), "");
+}
+
+TEST(LetturaRealeOverflow, OltreIlCampoDeiFloat) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* testo : {"1e40", "-1e40", "3.4028236e38", "1e99999"}) {
+    EXPECT_EXIT(
+        {
+          Ingresso in(testo);
+          float v;
+          leggiReale(v);
+        },
+        testing::ExitedWithCode(1), "^Floating point error: Overflow\\.\n$")
+        << testo;
+  }
+}
+
+}  // namespace
+}  // namespace pareggio
