@@ -45,13 +45,18 @@ void togliTesti(Immagine& im, std::span<const TestoScritto> testi) {
   }
 }
 
-Immagine riduci(const Immagine& im, int larghezza, int altezza) {
-  larghezza = std::clamp(larghezza, 1, im.larghezza);
-  altezza = std::clamp(altezza, 1, im.altezza);
+std::array<std::uint8_t, 16> ranghi(const Immagine& im) noexcept {
   // What looks like the background is background, whatever its index.
   std::array<std::uint8_t, 16> rango{};
   for (std::size_t i = 0; i < 16; ++i)
     rango[i] = im.colori[i] == im.colori[0] ? 0 : PRIORITA[i];
+  return rango;
+}
+
+Immagine riduci(const Immagine& im, int larghezza, int altezza) {
+  larghezza = std::clamp(larghezza, 1, im.larghezza);
+  altezza = std::clamp(altezza, 1, im.altezza);
+  const std::array<std::uint8_t, 16> rango = ranghi(im);
 
   Immagine r;
   r.larghezza = larghezza;

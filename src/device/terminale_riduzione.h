@@ -3,6 +3,7 @@
 // lost.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,6 +29,10 @@ Immagine immagineDi(const Fotogramma& f);
 // Clears the glyph pixels of the texts (set pixels in the text's colour
 // inside its 8 x 8 cells), for a screen that writes them as characters.
 void togliTesti(Immagine& im, std::span<const TestoScritto> testi);
+
+// How much each index matters when blocks are merged: 0 for whatever shows
+// as the background, higher for smaller features.
+std::array<std::uint8_t, 16> ranghi(const Immagine& im) noexcept;
 
 // Reduced to larghezza x altezza (no larger than the image). Each pixel
 // stands for a block of the original; a drawn pixel anywhere in the block

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "device/grafica.h"
@@ -13,11 +14,12 @@ namespace pareggio {
 
 namespace {
 
-// Each cell is 2 x 2 blocks of the reduced picture; chafa sees every block
-// as 4 x 4 of its 8 x 8 cell pixels, so half-block and quadrant symbols
-// show it exactly (two colours a cell).
-constexpr int BLOCCHI = 2;
-constexpr int LATO = 8 / BLOCCHI;
+// Each cell is one block wide and two high in the reduced picture; chafa
+// sees a block as 8 x 4 of its 8 x 8 cell pixels, so the half-block symbols
+// (upper and lower half) show every cell exactly. Quadrants would be finer, but the Linux console
+// and many fonts have no glyphs for them.
+constexpr int BLOCCHI_X = 1, BLOCCHI_Y = 2;
+constexpr int LATO_X = 8 / BLOCCHI_X, LATO_Y = 8 / BLOCCHI_Y;
 
 struct Cella {
   gunichar carattere = ' ';
@@ -34,12 +36,31 @@ struct LiberaSimboli {
   void operator()(ChafaSymbolMap* m) const noexcept { chafa_symbol_map_unref(m); }
 };
 
+// A cell shows two colours. Where its blocks hold more, the background
+// stays and every drawn block takes the cell's most important colour, so
+// chafa never has to mix two colours into a third.
+void dueColoriPerCella(Immagine& r, std::span<const std::uint8_t, 16> rango) {
+  for (int cy = 0; cy < r.altezza; cy += BLOCCHI_Y)
+    for (int cx = 0; cx < r.larghezza; cx += BLOCCHI_X) {
+      std::uint8_t meglio = 0;
+      for (int y = cy; y < cy + BLOCCHI_Y; ++y)
+        for (int x = cx; x < cx + BLOCCHI_X; ++x)
+          if (rango[r.at(x, y)] > rango[meglio]) meglio = r.at(x, y);
+      for (int y = cy; y < cy + BLOCCHI_Y; ++y)
+        for (int x = cx; x < cx + BLOCCHI_X; ++x) {
+          auto& p = r.indici[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.larghezza) +
+                             static_cast<std::size_t>(x)];
+          p = rango[p] == 0 ? 0 : meglio;
+        }
+    }
+}
+
 std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
   const int w = colonne * 8, h = righe * 8;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const Rgb c = r.colori[r.at(x / LATO, y / LATO)];
+      const Rgb c = r.colori[r.at(x / LATO_X, y / LATO_Y)];
       std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                static_cast<std::size_t>(x)) * 4];
       p[0] = c.r;
@@ -51,7 +72,7 @@ std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
   const std::unique_ptr<ChafaSymbolMap, LiberaSimboli> simboli(chafa_symbol_map_new());
   chafa_symbol_map_add_by_tags(simboli.get(),
       static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                   CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+                                   CHAFA_SYMBOL_TAG_VHALF));
   const std::unique_ptr<ChafaCanvasConfig, LiberaConfig> config(chafa_canvas_config_new());
   chafa_canvas_config_set_geometry(config.get(), colonne, righe);
   chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_INDEXED_16);
@@ -128,11 +149,12 @@ int coloreAnsi(std::uint8_t indice) noexcept {
 }
 
 std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe) {
-  colonne = std::clamp(colonne, 1, LARGHEZZA / BLOCCHI);
-  righe = std::clamp(righe, 1, ALTEZZA / BLOCCHI);
+  colonne = std::clamp(colonne, 1, LARGHEZZA / BLOCCHI_X);
+  righe = std::clamp(righe, 1, ALTEZZA / BLOCCHI_Y);
   Immagine im = immagineDi(f);
   togliTesti(im, f.testi);
-  const Immagine r = riduci(im, colonne * BLOCCHI, righe * BLOCCHI);
+  Immagine r = riduci(im, colonne * BLOCCHI_X, righe * BLOCCHI_Y);
+  dueColoriPerCella(r, ranghi(r));
   std::vector<Cella> celle = celleDa(r, colonne, righe);
   scriviTesti(celle, f, colonne, righe);
 
