@@ -173,7 +173,6 @@ void closegraph() noexcept {
   // Taken out first, so that a call made while it is being destroyed (a
   // fault during the window's closing) finds the device already closed.
   std::unique_ptr<Presentazione> adattatore = std::move(stato.adattatore);
-  stato.adattatore.reset();
   adattatore.reset();
 }
 
