@@ -111,8 +111,11 @@ class FinestraSdl final : public Finestra {
     SDL_SetWindowMinimumSize(finestra_.get(), LARGHEZZA, ALTEZZA);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(finestra_.get(), &info) && info.subsystem == SDL_SYSWM_X11)
-      xfd_ = ConnectionNumber(info.info.x11.display);
+    if (SDL_GetWindowWMInfo(finestra_.get(), &info) && info.subsystem == SDL_SYSWM_X11) {
+      x11_ = info.info.x11.display;
+      xid_ = info.info.x11.window;
+      xfd_ = ConnectionNumber(x11_);
+    }
     return true;
   }
 
@@ -123,6 +126,7 @@ class FinestraSdl final : public Finestra {
     if (titolo_ != f.titolo) {
       titolo_ = f.titolo.empty() ? std::string("pareggio") : std::string(f.titolo);
       SDL_SetWindowTitle(finestra_.get(), titolo_.c_str());
+      titoloEwmh();
     }
     if (!mostrata_) {
       SDL_ShowWindow(finestra_.get());  // returns once the window is mapped
@@ -180,6 +184,17 @@ class FinestraSdl final : public Finestra {
     return false;
   }
 
+  // SDL 2.26 changes only WM_NAME, while window managers show the UTF-8
+  // _NET_WM_NAME, which would keep the first title for good.
+  void titoloEwmh() {
+    if (!x11_) return;
+    XChangeProperty(x11_, xid_, XInternAtom(x11_, "_NET_WM_NAME", False),
+                    XInternAtom(x11_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(titolo_.data()),
+                    static_cast<int>(titolo_.size()));
+    XFlush(x11_);
+  }
+
   // Decorations are known only once the window is on screen: if they push
   // the window past the usable area, take the next smaller factor.
   void adattaAiBordi() {
@@ -228,6 +243,8 @@ class FinestraSdl final : public Finestra {
   std::unique_ptr<SDL_Window, ChiudiFinestra> finestra_;
   SDL_Rect utile_{};
   int scala_ = 1;
+  Display* x11_ = nullptr;
+  Window xid_ = 0;
   int xfd_ = -1;
   std::string titolo_ = "pareggio";
   bool mostrata_ = false;

@@ -1,0 +1,312 @@
+// The window adapter on its own: the picture's placement and scaling as
+// plain pixels, then a real window on a private X server, fed a synthetic
+// picture, read back from the server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/finestra.h"
+#include "device/finestra_quadro.h"
+#include "device/grafica.h"
+#include "xvfb.h"
+
+namespace pareggio {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A picture in which neighbouring pixels differ, so any pixel taken from
+// the wrong place shows.
+std::vector<std::uint8_t> motivo() {
+  std::vector<std::uint8_t> p(static_cast<std::size_t>(LARGHEZZA) * ALTEZZA);
+  for (int y = 0; y < ALTEZZA; ++y)
+    for (int x = 0; x < LARGHEZZA; ++x)
+      p[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>((x * 7 + y * 3 + x / 5) % 16);
+  return p;
+}
+
+// ---- Placement ----------------------------------------------------------
+
+struct CasoScala {
+  int w, h, scala;
+};
+
+class ScalaMassima : public ::testing::TestWithParam<CasoScala> {};
+
+TEST_P(ScalaMassima, IlFattoreInteroPiuGrandeCheCiSta) {
+  EXPECT_EQ(scalaMassima(GetParam().w, GetParam().h), GetParam().scala);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schermi, ScalaMassima,
+    ::testing::Values(CasoScala{640, 480, 1}, CasoScala{1024, 768, 1}, CasoScala{1279, 960, 1},
+                      CasoScala{1280, 959, 1}, CasoScala{1280, 960, 2},
+                      CasoScala{1920, 1200, 2}, CasoScala{1920, 1440, 3},
+                      CasoScala{3840, 2160, 4},
+                      // Smaller than the picture: shown unscaled, never shrunk.
+                      CasoScala{320, 200, 1}, CasoScala{0, 0, 1}));
+
+TEST(Colloca, CentraIlQuadroNellaFinestra) {
+  const Posa p = colloca(1400, 1000);
+  EXPECT_EQ(p.scala, 2);
+  EXPECT_EQ(p.x, 60);
+  EXPECT_EQ(p.y, 20);
+}
+
+// ---- Composition --------------------------------------------------------
+
+struct CasoComponi {
+  int w, h, passo;
+};
+
+class Componi : public ::testing::TestWithParam<CasoComponi> {};
+
+// The expectation is built from the picture's side: each picture pixel
+// covers a scala x scala square at the centred offset.
+TEST_P(Componi, OgniPixelDelQuadroDiventaUnQuadratoPieno) {
+  const auto [w, h, passo] = GetParam();
+  const auto pixel = motivo();
+  std::array<std::uint32_t, 16> colori{};
+  for (std::uint32_t i = 0; i < 16; ++i) colori[i] = 0x1000 + i;
+  constexpr std::uint32_t bordo = 0xB0B0, intatto = 0xFFFFFFFF;
+
+  const int k = std::max(1, std::min(w / 640, h / 480));
+  const int ox = (w - 640 * k) / 2, oy = (h - 480 * k) / 2;
+  std::vector<std::uint32_t> atteso(static_cast<std::size_t>(passo) * h, intatto);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) atteso[static_cast<std::size_t>(y) * passo + x] = bordo;
+  for (int py = 0; py < 480; ++py)
+    for (int px = 0; px < 640; ++px)
+      for (int dy = 0; dy < k; ++dy)
+        for (int dx = 0; dx < k; ++dx) {
+          const int x = ox + px * k + dx, y = oy + py * k + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h) continue;
+          atteso[static_cast<std::size_t>(y) * passo + x] =
+              colori[pixel[static_cast<std::size_t>(py) * 640 + px]];
+        }
+
+  std::vector<std::uint32_t> dest(atteso.size(), intatto);
+  componi(pixel, colori, bordo, dest, w, h, passo);
+  // The padding at the end of each row stays as it was.
+  ASSERT_EQ(dest, atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, Componi,
+                         ::testing::Values(CasoComponi{640, 480, 640},    // exact
+                                           CasoComponi{1280, 960, 1280},  // scale 2
+                                           CasoComponi{1300, 1001, 1304}, // 2, border, padding
+                                           CasoComponi{700, 500, 700},    // 1, border
+                                           CasoComponi{1921, 1441, 1921}, // 3, odd border
+                                           CasoComponi{601, 401, 608}));  // cut off, centred
+
+TEST(ComponiLimiti, NonScriveOltreLaMemoriaDataNeLeggeOltreIlQuadro) {
+  const auto pixel = motivo();
+  std::array<std::uint32_t, 16> colori{};
+  colori.fill(7);
+  // Room for two and a half rows of 640 only.
+  std::vector<std::uint32_t> dest(640 * 2 + 320, 0);
+  componi(pixel, colori, 1, dest, 640, 480, 640);
+  EXPECT_EQ(std::count(dest.begin(), dest.begin() + 1280, 7u), 1280);
+  EXPECT_EQ(std::count(dest.begin() + 1280, dest.end(), 0u), 320);
+
+  // A short picture shows as border only; indices above 15 keep their low bits.
+  std::vector<std::uint32_t> tutto(640 * 480, 0);
+  componi(std::span(pixel).first(100), colori, 1, tutto, 640, 480, 640);
+  EXPECT_EQ(std::count(tutto.begin(), tutto.end(), 1u), 640 * 480);
+  std::vector<std::uint8_t> alti(pixel.size(), 0xF3);
+  for (std::uint32_t i = 0; i < 16; ++i) colori[i] = i;
+  componi(alti, colori, 99, tutto, 640, 480, 640);
+  EXPECT_EQ(std::count(tutto.begin(), tutto.end(), 3u), 640 * 480);
+}
+
+// ---- A real window ------------------------------------------------------
+
+const Tavolozza tavolozzaStandard{{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
+                                   {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
+                                   {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
+                                   {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                                   {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+                                   {0xFF, 0xFF, 0xFF}}};
+
+// The environment of the process while a test runs, put back after it.
+class Ambiente {
+ public:
+  void imposta(const char* nome, const char* valore) {
+    ricorda(nome);
+    if (valore) ::setenv(nome, valore, 1);
+    else ::unsetenv(nome);
+  }
+  ~Ambiente() {
+    for (auto& [nome, valore] : prima_) {
+      if (valore) ::setenv(nome.c_str(), valore->c_str(), 1);
+      else ::unsetenv(nome.c_str());
+    }
+  }
+
+ private:
+  void ricorda(const char* nome) {
+    const char* v = std::getenv(nome);
+    prima_.emplace_back(nome, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> prima_;
+};
+
+// What a person should see at window pixel (x, y) for picture `pixel` at
+// scale k, placed at (ox, oy).
+prova::Rgb8 visto(const std::vector<std::uint8_t>& pixel, std::uint8_t sfondo, int k, int ox,
+                  int oy, int x, int y) {
+  const int px = (x - ox) / k, py = (y - oy) / k;
+  if (x < ox || y < oy || px >= 640 || py >= 480) return {0, 0, 0};
+  const std::uint8_t i = pixel[static_cast<std::size_t>(py) * 640 + px];
+  const Rgb c = tavolozzaStandard[i == 0 ? sfondo : i];
+  return {c.r, c.g, c.b};
+}
+
+// The first pixel that differs, or "" when the capture is the picture.
+std::string differenza(const prova::Immagine& img, const std::vector<std::uint8_t>& pixel,
+                       std::uint8_t sfondo, int k, int ox, int oy) {
+  for (int y = 0; y < img.altezza; ++y)
+    for (int x = 0; x < img.larghezza; ++x)
+      if (!(img.at(x, y) == visto(pixel, sfondo, k, ox, oy, x, y)))
+        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return "";
+}
+
+class FinestraVera : public ::testing::Test {
+ protected:
+  void apri(int w, int h) {
+    xvfb_ = std::make_unique<prova::Xvfb>(w, h);
+    ambiente_.imposta("DISPLAY", xvfb_->display().c_str());
+    ambiente_.imposta("WAYLAND_DISPLAY", nullptr);
+    ambiente_.imposta("SDL_VIDEODRIVER", nullptr);
+    finestra_ = apriFinestraSdl();
+    ASSERT_NE(finestra_, nullptr);
+  }
+
+  Fotogramma fotogramma(std::string_view titolo, std::uint8_t sfondo) const {
+    return Fotogramma{pixel_, &tavolozzaStandard, sfondo, {}, titolo};
+  }
+
+  // attendiTasto in a thread of its own, ended by asking the window to
+  // close if nothing else ends it in time, so that no test can hang.
+  std::future<bool> inAttesa(const Fotogramma& f) {
+    return std::async(std::launch::async, [this, f] { return finestra_->attendiTasto(f); });
+  }
+  bool esito(std::future<bool>& futuro, prova::IdFinestra id) {
+    if (futuro.wait_for(10s) != std::future_status::ready) {
+      ADD_FAILURE() << "the wait did not end";
+      xvfb_->chiudi(id);
+    }
+    return futuro.get();
+  }
+
+  Ambiente ambiente_;
+  std::unique_ptr<prova::Xvfb> xvfb_;
+  std::unique_ptr<Finestra> finestra_;
+  std::vector<std::uint8_t> pixel_ = motivo();
+};
+
+TEST(SenzaDisplay, NessunaFinestra) {
+  Ambiente a;
+  a.imposta("DISPLAY", nullptr);
+  a.imposta("WAYLAND_DISPLAY", nullptr);
+  a.imposta("SDL_VIDEODRIVER", nullptr);
+  EXPECT_EQ(apriFinestraSdl(), nullptr);
+  // A display named but not there (its server gone) is no display either.
+  std::string morto;
+  {
+    prova::Xvfb x(640, 480);
+    morto = x.display();
+  }
+  a.imposta("DISPLAY", morto.c_str());
+  EXPECT_EQ(apriFinestraSdl(), nullptr);
+}
+
+TEST_F(FinestraVera, MostraIlQuadroEsattoConLoSfondoETitolo) {
+  apri(1024, 768);
+  EXPECT_EQ(finestra_->scala(), 1);
+  finestra_->mostra(fotogramma("pareggio – grafico 1", 15));
+  auto id = xvfb_->attendiFinestra("pareggio");
+  ASSERT_TRUE(id);
+  EXPECT_EQ(xvfb_->titolo(*id), "pareggio – grafico 1");
+  auto img = xvfb_->cattura(*id);
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->larghezza, 640);
+  ASSERT_EQ(img->altezza, 480);
+  EXPECT_EQ(differenza(*img, pixel_, 15, 1, 0, 0), "");
+
+  // A new picture, title and background replace the old ones.
+  for (auto& p : pixel_) p = static_cast<std::uint8_t>((p + 5) % 16);
+  finestra_->mostra(fotogramma("pareggio – grafico 2", 1));
+  img = xvfb_->cattura(*id);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(differenza(*img, pixel_, 1, 1, 0, 0), "");
+  EXPECT_EQ(xvfb_->titolo(*id), "pareggio – grafico 2");
+}
+
+TEST_F(FinestraVera, ScalaDueERidisegnoCentratoDopoIlRidimensionamento) {
+  apri(1920, 1200);
+  EXPECT_EQ(finestra_->scala(), 2);
+  const Fotogramma f = fotogramma("pareggio – grafico 1", 15);
+  auto attesa = inAttesa(f);
+  auto id = xvfb_->attendiFinestra("pareggio");
+  ASSERT_TRUE(id);
+  std::string diff = "nothing captured";
+  for (int i = 0; i < 200 && !diff.empty(); ++i) {
+    auto img = xvfb_->cattura(*id);
+    if (img && img->larghezza == 1280 && img->altezza == 960)
+      diff = differenza(*img, pixel_, 15, 2, 0, 0);
+    if (!diff.empty()) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(diff, "");
+
+  // Resized from outside: redrawn at the factor that fits, centred, black
+  // around it.
+  ASSERT_EQ(xvfb_->esegui({"xdotool", "windowsize", std::to_string(*id), "1400", "1000"}), 0);
+  diff = "nothing captured";
+  for (int i = 0; i < 200 && !diff.empty(); ++i) {
+    auto img = xvfb_->cattura(*id);
+    if (img && img->larghezza == 1400 && img->altezza == 1000)
+      diff = differenza(*img, pixel_, 15, 2, 60, 20);
+    if (!diff.empty()) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(diff, "");
+
+  ASSERT_TRUE(xvfb_->tasti(*id, {"key", "space"}));
+  EXPECT_TRUE(esito(attesa, *id));
+}
+
+TEST_F(FinestraVera, UnTastoTenutoOUnModificatoreNonContano) {
+  apri(1024, 768);
+  const Fotogramma f = fotogramma("pareggio – grafico 1", 15);
+  auto attesa = inAttesa(f);
+  auto id = xvfb_->attendiFinestra("pareggio");
+  ASSERT_TRUE(id);
+  // A key held down long enough for the server to repeat it (after 660 ms),
+  // then Shift alone, then the close request. Events arrive in order: the
+  // first press ends the first wait, and only the close may end the second.
+  ASSERT_TRUE(xvfb_->tasti(*id, {"keydown", "a", "sleep", "1", "keyup", "a", "keydown",
+                                 "shift", "keyup", "shift"}));
+  EXPECT_TRUE(esito(attesa, *id));
+  ASSERT_TRUE(xvfb_->chiudi(*id));
+  attesa = inAttesa(f);
+  EXPECT_FALSE(esito(attesa, *id));
+
+  // Closed: the window is hidden at once and every later wait is over.
+  auto g = xvfb_->geometria(*id);
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->visibile);
+  EXPECT_FALSE(finestra_->attendiTasto(f));
+  finestra_.reset();
+  EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
+}
+
+}  // namespace
+}  // namespace pareggio
