@@ -1,0 +1,179 @@
+// The dialogue and the report of the release program, byte for byte, typed
+// on its terminal or piped in.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <string>
+
+#include "dialogo_esecuzione.h"
+#include "dialogo_modello.h"
+#include "processo.h"
+
+namespace dialogo {
+namespace {
+
+const Punti esempio = {{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}};
+
+const std::string rapportoEsempio =
+    "media su x = 2.500000 su y = 80.000000varianza = 1.250000 covarianza = 25.000000"
+    "num. dati = 4P.Eq = (3.000000, 90.000000)Punto medio: (2.50,80.00)\n"
+    "Retta di regressione (costi totali): y=80.00 + 20.00 (x- 2.50)\n"
+    "Retta dei costi fissi: y= 30.00\n"
+    "Retta dei ricavi totali: y=30 x\n"
+    "Punto di equilibrio: (3.00,90.00)\n"
+    "Premi un tasto per terminare\n";
+
+const std::string trascrittoEsempio = "Acquisizione dati" + domande(0, 4) + domandaPrezzo + rapportoEsempio;
+
+// What follows the price prompt in the model's transcript.
+std::string rapporto(const Atteso& a) {
+  return a.out.substr(a.out.find(domandaPrezzo) + domandaPrezzo.size());
+}
+
+TEST(Dialogo, EsempioSvoltoSulTerminale) {
+  prova::Processo p(sulTerminale());
+  const AltroCapo terminale(p);
+  const termios prima = terminale.modo();
+  // Each value is typed once its prompt is there, as a person would.
+  const std::string righe[] = {"1", "50", "1", "2", "70", "1", "3", "90", "1", "4", "110", "0", "30"};
+  std::string visto = "Acquisizione dati";
+  int i = 0;
+  for (const std::string& riga : righe) {
+    visto += i / 3 < 4 ? (i % 3 == 0 ? domandaX(i / 3) : i % 3 == 1 ? domandaY(i / 3) : domandaAncora)
+                       : domandaPrezzo;
+    ASSERT_TRUE(p.attendiUscita(visto)) << p.stdoutTesto();
+    EXPECT_EQ(p.stdoutTesto(), visto);
+    p.scrivi(riga + "\n");
+    ++i;
+  }
+  ASSERT_TRUE(p.attendiUscita(attesaTasto));
+  EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
+  EXPECT_EQ(p.stderrTesto(), "");
+
+  // The line break after the price does not satisfy the wait: it holds
+  // until a key comes, reading it without echo and without waiting for Enter.
+  p.raccogli(300ms);
+  ASSERT_TRUE(p.inCorso());
+  EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
+  const termios attesa = modo(p);
+  EXPECT_FALSE(attesa.c_lflag & ICANON);
+  EXPECT_FALSE(attesa.c_lflag & ECHO);
+  EXPECT_TRUE(attesa.c_lflag & ISIG);
+
+  p.svuotaTerminale();
+  p.scrivi("k");
+  p.raccogli(200ms);
+  EXPECT_FALSE(p.terminale().starts_with("k")) << "the key was echoed";
+  finisci(p);
+  EXPECT_TRUE(p.stdoutTesto().starts_with(trascrittoEsempio));
+  EXPECT_EQ(p.stdoutTesto().find(attesaTasto), trascrittoEsempio.size() - attesaTasto.size())
+      << "the report was printed again";
+  // The key wait and the charts after it leave the terminal as it was.
+  EXPECT_TRUE(stessoModo(terminale.modo(), prima));
+}
+
+TEST(Dialogo, DaPipeSenzaTerminaleNonAttende) {
+  prova::Processo p(daPipe(digitato(esempio, "30"), false));
+  // No keyboard: neither the report's key wait nor the chart phase's waits.
+  EXPECT_EQ(p.attendiFine(10s), 1);
+  EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio + erroreGrafico);
+  EXPECT_EQ(p.stderrTesto(), "");
+}
+
+TEST(Dialogo, DaPipeITastiDallaTastiera) {
+  // pareggio < dati.txt: the values come from the file, the key from the
+  // keyboard, even though standard input has already ended.
+  prova::Processo p(daPipe(digitato(esempio, "30"), true));
+  ASSERT_TRUE(p.attendiUscita(attesaTasto));
+  p.raccogli(300ms);
+  ASSERT_TRUE(p.inCorso());
+  EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
+  p.scrivi(" ");
+  finisci(p);
+  EXPECT_TRUE(p.stdoutTesto().starts_with(trascrittoEsempio));
+}
+
+struct Caso {
+  std::string nome;
+  std::string digitato;  // typed on the terminal
+  std::string atteso;    // stdout up to the report's key prompt
+};
+
+class Risposte : public testing::TestWithParam<Caso> {};
+
+TEST_P(Risposte, Trascritto) {
+  const Caso& c = GetParam();
+  prova::Processo p(sulTerminale());
+  p.scrivi(c.digitato);
+  ASSERT_TRUE(p.attendiUscita(attesaTasto)) << p.stdoutTesto();
+  EXPECT_EQ(p.stdoutTesto(), c.atteso);
+  EXPECT_EQ(p.stderrTesto(), "");
+}
+
+const std::string testa = "Acquisizione dati";
+const Punti dueDati = {{"1", "50"}, {"2", "70"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Risposte,
+    testing::Values(
+        // Any nonzero answer continues; 65536 keeps its low 16 bits, 0.
+        Caso{"dueContinua", "1\n50\n2\n2\n70\n0\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"sessantacinquemilaFinisce", "1\n50\n1\n2\n70\n65536\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"meno1Continua", "1\n50\n-1\n2\n70\n0\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        // The price keeps its low 16 bits too, and a negative one is taken.
+        Caso{"prezzo32768", digitato(esempio, "32768"),
+             testa + domande(0, 4) + domandaPrezzo + rapporto(modello(esempio, "-32768"))},
+        Caso{"prezzoNegativo", digitato(esempio, "-10"),
+             testa + domande(0, 4) + domandaPrezzo + rapporto(modello(esempio, "-10"))},
+        // An unreadable x or y is asked for again with the same prompt.
+        Caso{"xIlleggibile", "abc\n1\n50\n1\n2\n70\n0\n30\n",
+             testa + domandaX(0) + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"nanInfEsadecimale", "nan\ninf\n0x10\n1\n50\n1\n2\n70\n0\n30\n",
+             testa + domandaX(0) + domandaX(0) + domandaX(0) + domande(0, 2) + domandaPrezzo +
+                 rapporto(modello(dueDati, "30"))},
+        Caso{"yIlleggibile", "1\n-\n50\n1\n2\n70\n0\n30\n",
+             testa + domandaX(0) + domandaY(0) + domande(0, 2).substr(domandaX(0).size()) +
+                 domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        // 1,5: x is 1, the comma stops y, whose line goes; y is asked again.
+        Caso{"virgolaDecimale", "1,5\n50\n1\n2\n70\n0\n30\n",
+             testa + domandaX(0) + domandaY(0) + domande(0, 2).substr(domandaX(0).size()) +
+                 domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        // A number with something after it: the rest fails the next read.
+        Caso{"restoSullaRiga", "12abc\n50\n1\n2\n70\n0\n30\n",
+             testa + domandaX(0) + domandaY(0) + domandaY(0) + domandaAncora + domande(1, 2) +
+                 domandaPrezzo + rapporto(modello({{"12", "50"}, {"2", "70"}}, "30"))},
+        // An unreadable answer counts as 0; its line goes, the price is read
+        // from the next one.
+        Caso{"rispostaIlleggibile", "1\n50\n1\n2\n70\nno\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"prezzoIlleggibile", digitato(esempio, "trenta\n30"),
+             testa + domande(0, 4) + domandaPrezzo + domandaPrezzo + rapporto(modello(esempio, "30"))},
+        // The end of input (Ctrl-D) ends the acquisition; the point whose x
+        // was not read is not counted, and an unread price is 0.
+        Caso{"fineAllaX", "1\n50\n1\n2\n70\n1\n\x04",
+             testa + domande(0, 2) + domandaX(2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
+        Caso{"fineAllaY", "1\n50\n1\n2\n70\n1\n3\n\x04",
+             testa + domande(0, 2) + domandaX(2) + domandaY(2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
+        Caso{"fineAllaRisposta", "1\n50\n1\n2\n70\n\x04",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
+        Caso{"fineAlPrezzo", "1\n50\n1\n2\n70\n0\n\x04",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "0"))}),
+    [](const auto& info) { return info.param.nome; });
+
+TEST(Dialogo, PiuDiVentiPunti) {
+  for (int n : {21, 25, 200}) {
+    Punti punti;
+    for (int i = 0; i < n; ++i) punti.push_back({std::to_string(i * 0.5), std::to_string(i * 7 % 13 + 0.25)});
+    const Atteso a = modello(punti, "9");
+    ASSERT_EQ(a.err, "");
+    prova::Processo p(daPipe(digitato(punti, "9"), false));
+    EXPECT_EQ(p.attendiFine(10s), 1);
+    EXPECT_EQ(p.stdoutTesto(), a.out + erroreGrafico) << n;
+  }
+}
+
+}  // namespace
+}  // namespace dialogo
