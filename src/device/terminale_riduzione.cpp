@@ -63,18 +63,17 @@ Immagine riduci(const Immagine& im, int larghezza, int altezza) {
   r.altezza = altezza;
   r.colori = im.colori;
   r.indici.assign(static_cast<std::size_t>(larghezza) * static_cast<std::size_t>(altezza), 0);
-  // The first source column of each target column, and one past the last.
-  std::vector<int> colonna(static_cast<std::size_t>(larghezza) + 1);
-  for (int i = 0; i <= larghezza; ++i)
-    colonna[static_cast<std::size_t>(i)] = i * im.larghezza / larghezza;
+  // Source pixel (x, y) falls into target pixel (x·w/W, y·h/H).
+  std::vector<std::size_t> colonna(static_cast<std::size_t>(im.larghezza));
+  for (int x = 0; x < im.larghezza; ++x)
+    colonna[static_cast<std::size_t>(x)] = static_cast<std::size_t>(x * larghezza / im.larghezza);
   for (int y = 0; y < im.altezza; ++y) {
     const int ry = y * altezza / im.altezza;
     std::uint8_t* riga = &r.indici[static_cast<std::size_t>(ry) * static_cast<std::size_t>(larghezza)];
     const std::uint8_t* sorgente = &im.indici[static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza)];
-    for (int rx = 0; rx < larghezza; ++rx) {
-      std::uint8_t& meglio = riga[rx];
-      for (int x = colonna[static_cast<std::size_t>(rx)]; x < colonna[static_cast<std::size_t>(rx) + 1]; ++x)
-        if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
+    for (std::size_t x = 0; x < colonna.size(); ++x) {
+      std::uint8_t& meglio = riga[colonna[x]];
+      if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
     }
   }
   return r;

@@ -8,9 +8,14 @@ namespace pareggio {
 namespace {
 
 constexpr char ESC = '\x1b';
-// Real replies are short; a sequence that grows past this is garbage and
-// is dropped rather than kept growing.
+// Real replies are short; past this a sequence is garbage, and only its
+// latest byte is kept (to see where it ends) instead of letting it grow.
 constexpr std::size_t MASSIMO = 4096;
+
+void aggiungiLimitato(std::string& s, char c) {
+  if (s.size() < MASSIMO) s.push_back(c);
+  else s.back() = c;
+}
 
 bool inizioUtf8(unsigned char c) noexcept { return c >= 0xC2 && c <= 0xF4; }
 bool seguitoUtf8(unsigned char c) noexcept { return c >= 0x80 && c <= 0xBF; }
@@ -118,10 +123,9 @@ void leggiByte(LettoreRisposte& l, char c) {
       return;
     case '[':
       if (u >= 0x20 && u <= 0x3F) {
-        s.push_back(c);
-        if (s.size() > MASSIMO) s.clear();
+        aggiungiLimitato(s, c);
       } else if (u >= 0x40 && u <= 0x7E) {
-        s.push_back(c);
+        aggiungiLimitato(s, c);
         const std::string completa = std::move(s);
         s.clear();
         sequenzaCsi(l, completa);
@@ -138,8 +142,7 @@ void leggiByte(LettoreRisposte& l, char c) {
         sequenzaApc(l, corpo);
         return;
       }
-      s.push_back(c);
-      if (s.size() > MASSIMO) s.clear();
+      aggiungiLimitato(s, c);
       return;
   }
 }

@@ -1,0 +1,196 @@
+// The terminal encoders on the worked example's charts and on small
+// synthetic frames: what a terminal decodes is what the device drew.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "device/terminale_kitty.h"
+#include "device/terminale_riduzione.h"
+#include "device/terminale_simboli.h"
+#include "device/terminale_sixel.h"
+#include "terminale_esempio.h"
+#include "terminale_schermo.h"
+
+namespace {
+
+using namespace pareggio;
+
+constexpr Tavolozza TAVOLOZZA{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// A frame of our own on a white background.
+struct Quadro {
+  std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(LARGHEZZA * ALTEZZA, 0);
+  std::vector<TestoScritto> testi;
+  std::uint8_t sfondo = 15;
+  void metti(int x, int y, std::uint8_t c) { pixel[static_cast<std::size_t>(y * LARGHEZZA + x)] = c; }
+  void marcatore(int x, int y, std::uint8_t c) {
+    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) metti(x + dx, y + dy, c);
+  }
+  Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova"}; }
+};
+
+class Grafici : public testing::TestWithParam<int> {};
+
+TEST_P(Grafici, KittyRestituisceIPixelEsatti) {
+  const Fotogramma f = esempio::grafico(GetParam());
+  const std::string s = codificaKitty(immagineDi(f), 1);
+  const schermo::Kitty k = schermo::decodificaKitty(s);
+  ASSERT_TRUE(k.figura);
+  ASSERT_EQ(k.figura->larghezza, LARGHEZZA);
+  ASSERT_EQ(k.figura->altezza, ALTEZZA);
+  ASSERT_EQ(k.figura->pixel.size(), static_cast<std::size_t>(LARGHEZZA * ALTEZZA));
+  int diversi = 0;
+  for (int y = 0; y < ALTEZZA; ++y)
+    for (int x = 0; x < LARGHEZZA; ++x) diversi += !(k.figura->at(x, y) == f.rgb(x, y));
+  EXPECT_EQ(diversi, 0);
+  // The first chunk carries the keys; every chunk but the last says more follow.
+  EXPECT_EQ(schermo::chiave(k.chiavi.front(), "f"), "24");
+  EXPECT_EQ(schermo::chiave(k.chiavi.front(), "q"), "2");
+  for (std::size_t i = 0; i < k.pezzi.size(); ++i) {
+    EXPECT_LE(k.pezzi[i], KITTY_PEZZO);
+    EXPECT_EQ(schermo::chiave(k.chiavi[i], "m"), i + 1 < k.pezzi.size() ? "1" : "0");
+  }
+}
+
+TEST_P(Grafici, SixelSiDecodificaNeiColoriDelGrafico) {
+  const Fotogramma f = esempio::grafico(GetParam());
+  const std::string s = codificaSixel(immagineDi(f));
+  ASSERT_TRUE(s.starts_with("\x1bP")) << "7-bit DCS";
+  ASSERT_TRUE(s.ends_with("\x1b\\"));
+  const auto fig = schermo::decodificaSixel(s);
+  ASSERT_TRUE(fig) << "sixel2png failed";
+  ASSERT_EQ(fig->larghezza, LARGHEZZA);
+  ASSERT_EQ(fig->altezza, ALTEZZA);
+  int diversi = 0;
+  for (int y = 0; y < ALTEZZA; ++y)
+    for (int x = 0; x < LARGHEZZA; ++x) diversi += !schermo::quasiUguale(fig->at(x, y), f.rgb(x, y));
+  EXPECT_EQ(diversi, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Esempio, Grafici, testing::Values(1, 2));
+
+// Lines one pixel wide and a marker, in every block size the terminal may
+// need; and a marker over a line keeps its colour.
+class Riduzione : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(Riduzione, TieneLineeEMarcatori) {
+  const auto [w, h] = GetParam();
+  Quadro q;
+  for (int x = 0; x < LARGHEZZA; ++x) q.metti(x, 241, 2);  // green
+  for (int y = 0; y < ALTEZZA; ++y) q.metti(333, y, 6);    // brown axis
+  q.marcatore(100, 400, 4);
+  for (int x = 0; x < LARGHEZZA; ++x) q.metti(x, 401, 12);  // through the marker
+  const Immagine r = riduci(immagineDi(q.fotogramma()), w, h);
+  ASSERT_EQ(r.larghezza, w);
+  ASSERT_EQ(r.altezza, h);
+  const int ry = 241 * h / ALTEZZA, rx = 333 * w / LARGHEZZA;
+  for (int x = 0; x < w; ++x) {
+    if (x == rx) continue;
+    EXPECT_EQ(r.at(x, ry), 2) << "x " << x;
+  }
+  for (int y = 0; y < h; ++y) {
+    if (y == ry) continue;
+    const std::uint8_t c = r.at(rx, y);
+    EXPECT_TRUE(c == 6 || c == 12 || c == 4) << "y " << y << " colour " << int(c);
+  }
+  EXPECT_EQ(r.at(100 * w / LARGHEZZA, 400 * h / ALTEZZA), 4);
+  EXPECT_EQ(r.colori[0], TAVOLOZZA[15]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocchi, Riduzione,
+                         testing::Values(std::pair{80, 48}, std::pair{160, 96},
+                                         std::pair{490, 367}, std::pair{639, 479},
+                                         std::pair{640, 480}));
+
+// What chafa picks for each colour is the ANSI colour the texts are written
+// in, so a label and its line look alike.
+TEST(Simboli, ColoriAnsiComeLaTavolozza) {
+  for (std::uint8_t c = 1; c < 16; ++c) {
+    Quadro q;
+    q.sfondo = 0;
+    std::fill(q.pixel.begin(), q.pixel.end(), c);
+    const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), 20, 10), 20, 10);
+    const schermo::Cella& cella = g.at(10, 5);
+    const int visto = cella.carattere == " " ? cella.fondo : cella.primo;
+    EXPECT_EQ(visto, coloreAnsi(c)) << "palette colour " << int(c);
+  }
+  EXPECT_EQ(coloreAnsi(4), 1);   // red
+  EXPECT_EQ(coloreAnsi(6), 3);   // brown
+  EXPECT_EQ(coloreAnsi(12), 9);  // light red
+  EXPECT_EQ(coloreAnsi(15), 15);
+}
+
+// The colour a cell shows in its upper or lower half.
+int metà(const schermo::Cella& c, bool sopra) {
+  if (c.carattere == "\u2580") return sopra ? c.primo : c.fondo;
+  if (c.carattere == "\u2584") return sopra ? c.fondo : c.primo;
+  if (c.carattere == "\u2588") return c.primo;
+  return c.fondo;
+}
+
+TEST(Simboli, LineaDiUnPixelEMarcatoreVisibiliIn80x24) {
+  Quadro q;
+  for (int x = 0; x < LARGHEZZA; ++x) q.metti(x, 301, 1);  // blue, one pixel high
+  q.marcatore(400, 100, 3);
+  const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), 80, 24), 80, 24);
+  const int riga = 301 * 48 / ALTEZZA;
+  for (int x = 0; x < 80; ++x)
+    EXPECT_EQ(metà(g.at(x, riga / 2), riga % 2 == 0), coloreAnsi(1)) << "column " << x;
+  const int mr = 100 * 48 / ALTEZZA;
+  EXPECT_EQ(metà(g.at(400 / 8, mr / 2), mr % 2 == 0), coloreAnsi(3));
+  // Elsewhere only the white background.
+  EXPECT_EQ(metà(g.at(10, 20), true), 15);
+}
+
+TEST(Simboli, TestiComeCaratteriNelLoroColore) {
+  const Fotogramma f = esempio::grafico(1);
+  const auto g = schermo::interpreta(disegnaSimboli(f, 80, 24), 80, 24);
+  struct Atteso { const char* testo; int colore; };
+  for (const Atteso a : {Atteso{"Legenda:", 1}, {"Retta_dei_ricavi", 4}, {"Retta_dei_costi", 2},
+                         {"Retta_di_regressione", 9}, {"Dati_rilevati", 1}, {"Punto_medio", 6},
+                         {"Pm", 6}, {"O", 3}}) {
+    bool trovato = false;
+    for (int y = 0; y < 24 && !trovato; ++y) {
+      const std::string r = g.riga(y);
+      const auto p = r.find(a.testo);
+      if (p == std::string::npos) continue;
+      // Cells before it are one byte each only if the row is plain text up
+      // to there; count cells instead.
+      int x = 0;
+      for (std::string pre; x < 80; ++x) {
+        if (pre.size() >= p) break;
+        pre += g.at(x, y).carattere;
+      }
+      trovato = g.at(x, y).primo == a.colore && g.at(x, y).fondo == 15;
+    }
+    EXPECT_TRUE(trovato) << a.testo;
+  }
+  // Each legend entry on a row of its own, in order.
+  std::vector<int> righe;
+  for (const char* t : {"Legenda:", "Retta_dei_ricavi", "Retta_dei_costi", "Retta_di_regressione",
+                        "Dati_rilevati", "Punto_medio"})
+    for (int y = 0; y < 24; ++y)
+      if (g.riga(y).find(t) != std::string::npos) righe.push_back(y);
+  EXPECT_EQ(righe, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// A terminal of any size gets exactly its cells, never a row more (which
+// would scroll the chart away).
+TEST(Simboli, RiempieLoSchermoSenzaScorrere) {
+  const Fotogramma f = esempio::grafico(2);
+  for (auto [c, r] : {std::pair{80, 24}, {132, 43}, {20, 6}, {1, 1}}) {
+    const std::string s = disegnaSimboli(f, c, r);
+    EXPECT_EQ(s.find("\n"), std::string::npos);
+    EXPECT_NE(s.find("\x1b[" + std::to_string(r) + ";1H"), std::string::npos);
+    EXPECT_EQ(s.find("\x1b[" + std::to_string(r + 1) + ";1H"), std::string::npos);
+  }
+}
+
+}  // namespace
