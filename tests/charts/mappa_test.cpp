@@ -71,6 +71,8 @@ const CasoTroncamento CASI_TRONCAMENTO[] = {
     {"UnoEMezzoNegativo", {-1, 3, -1, 3}, -54, 56, -1.5L, -1.5L, -1, -1},
 };
 
+void PrintTo(const CasoTroncamento& c, std::ostream* os) { *os << c.nome; }
+
 class Troncamento : public ::testing::TestWithParam<CasoTroncamento> {};
 
 TEST_P(Troncamento, VersoZero) {

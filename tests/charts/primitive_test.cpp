@@ -108,6 +108,8 @@ const CasoRipido CASI_RIPIDI[] = {
     {"DiscendenteOltre", -5e5f, 1000.0f},
 };
 
+void PrintTo(const CasoRipido& c, std::ostream* os) { *os << c.nome; }
+
 class RettaRipida : public Schermo, public ::testing::WithParamInterface<CasoRipido> {};
 
 TEST_P(RettaRipida, LaParteVisibileStaDoveLaMetteLaMappa) {
@@ -220,6 +222,8 @@ const CasoColore CASI_COLORE[] = {
     {"VoceLegenda", [] { disegnaVoceLegenda(2, 12, "Retta_di_regressione"); }, -1},
     {"Legenda", [] { disegnaLegenda(); }, 4},
 };
+
+void PrintTo(const CasoColore& c, std::ostream* os) { *os << c.nome; }
 
 class Colore : public Schermo, public ::testing::WithParamInterface<CasoColore> {};
 

@@ -1,0 +1,585 @@
+// pareggio-png end to end: the dialogue on its standard input, the two charts
+// as PNG files, every mark standing where an independent computation of the
+// mapping puts it.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "processo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int W = 640, H = 480;
+
+// ---------------------------------------------------------------- pictures
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The standard 16-colour palette.
+constexpr std::array<Rgb, 16> PALETTE{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+constexpr int BIANCO = 15;
+
+// A chart as palette indices, read back from the colours a PNG shows.
+struct Immagine {
+  std::vector<int> indice;  // -1: a colour outside the palette
+  int operator()(int x, int y) const { return indice[static_cast<std::size_t>(y * W + x)]; }
+};
+
+std::optional<Immagine> leggiPng(const fs::path& file, std::string& errore) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, file.c_str())) {
+    errore = img.message;
+    return std::nullopt;
+  }
+  if (img.width != W || img.height != H) {
+    errore = "size " + std::to_string(img.width) + "x" + std::to_string(img.height);
+    png_image_free(&img);
+    return std::nullopt;
+  }
+  img.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) {
+    errore = img.message;
+    return std::nullopt;
+  }
+  Immagine im{std::vector<int>(W * H, -1)};
+  for (std::size_t i = 0; i < im.indice.size(); ++i) {
+    const Rgb c{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    // White is the background (index 0 shown as 15) or 15 itself: the charts
+    // draw in neither, so both read as 15.
+    for (int k = 15; k >= 0; --k)
+      if (PALETTE[static_cast<std::size_t>(k)] == c) {
+        im.indice[i] = k;
+        break;
+      }
+  }
+  return im;
+}
+
+// ---------------------------------------------------- the model, written out
+
+// Float stores of long double results, as the program makes them.
+float f(long double v) { return static_cast<float>(v); }
+
+struct Dialogo {
+  std::vector<std::pair<std::string, std::string>> punti;  // as typed
+  std::string prezzo;
+  std::string testo() const {
+    std::string t;
+    for (std::size_t i = 0; i < punti.size(); ++i)
+      t += punti[i].first + "\n" + punti[i].second + "\n" + (i + 1 < punti.size() ? "1" : "0") + "\n";
+    return t + prezzo + "\n";
+  }
+};
+
+void PrintTo(const Dialogo& d, std::ostream* os) {
+  for (auto& [x, y] : d.punti) *os << "(" << x << ", " << y << ") ";
+  *os << "price " << d.prezzo;
+}
+
+struct Modello {
+  std::vector<std::pair<float, float>> p;
+  std::int16_t n = 0, prezzo = 0;
+  float sx = 0, sy = 0, sxx = 0, sxy = 0, varx = 0, covarxy = 0, xEq = 0, yEq = 0;
+  float minX = -1, maxX = -32768, minY = -1, maxY = -32768;
+
+  void allarga(float x, float y) {
+    if (x < minX) minX = x;
+    else if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    else if (y > maxY) maxY = y;
+  }
+
+  // The column and row before truncation.
+  long double X(float x) const {
+    const long double xm = minX > -1 ? -1.0L : minX;
+    return (x - xm) * (639 - 50.0L) / (maxX - xm) + 25;
+  }
+  long double Y(float y) const {
+    const long double ym = minY > -1 ? -1.0L : minY;
+    return (479 - 25) - (y - ym) * (479 - 50.0L) / (maxY - ym);
+  }
+};
+
+// The model of a dialogue, or nothing when the run would end with a fault.
+std::optional<Modello> calcola(const Dialogo& d) {
+  Modello m;
+  for (auto& [tx, ty] : d.punti) {
+    const float x = std::strtof(tx.c_str(), nullptr), y = std::strtof(ty.c_str(), nullptr);
+    m.p.emplace_back(x, y);
+    ++m.n;
+    m.sx = f(static_cast<long double>(m.sx) + x);
+    m.sy = f(static_cast<long double>(m.sy) + y);
+    m.sxx = f(static_cast<long double>(x) * x + m.sxx);
+    m.sxy = f(static_cast<long double>(x) * y + m.sxy);
+    m.allarga(x, y);
+  }
+  m.prezzo = static_cast<std::int16_t>(std::stoi(d.prezzo));
+  const long double n = m.n;
+  const long double nn = static_cast<std::int16_t>(m.n * m.n);
+  m.varx = f(m.sxx / n - (static_cast<long double>(m.sx) * m.sx) / nn);
+  m.covarxy = f(m.sxy / n - (static_cast<long double>(m.sx) * m.sy) / nn);
+  const long double den = (m.covarxy - static_cast<long double>(m.prezzo) * m.varx) * n;
+  if (m.varx == 0 || den == 0) return std::nullopt;
+  m.xEq = f((static_cast<long double>(m.sx) * m.covarxy - static_cast<long double>(m.sy) * m.varx) / den);
+  m.yEq = f(static_cast<long double>(m.prezzo) * m.xEq);
+  m.allarga(m.xEq, m.yEq);
+  const long double xm = m.minX > -1 ? -1.0L : m.minX;
+  const long double ym = m.minY > -1 ? -1.0L : m.minY;
+  if (m.maxX == xm || m.maxY == ym) return std::nullopt;
+  return m;
+}
+
+// ------------------------------------------------ what each chart should show
+
+// One mark of a chart: which pixels it may paint, and which it must.
+struct Segno {
+  enum class Tipo { marcatore, linea, testo, cornice } tipo;
+  int colore;
+  std::string nome;
+  // marker: centre; text: top-left; frame: corners
+  long double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool intera = true;  // a line between whole-pixel end points
+  std::string testo;
+
+  static bool fuori(long double x, long double y) { return x < 0 || y < 0 || x >= W || y >= H; }
+
+  // Distance across the line's major axis; its major range, end points in.
+  bool suLinea(int x, int y) const {
+    const long double dx = x1 - x0, dy = y1 - y0;
+    const long double tolleranza = intera ? 1.0L : 1.5L;
+    const long double margine = intera ? 0.0L : 1.0L;
+    if (std::fabs(dx) >= std::fabs(dy)) {
+      if (x < std::fmin(x0, x1) - margine || x > std::fmax(x0, x1) + margine) return false;
+      const long double yl = dx == 0 ? y0 : y0 + (x - x0) * (dy / dx);
+      return std::fabs(y - yl) <= tolleranza;
+    }
+    if (y < std::fmin(y0, y1) - margine || y > std::fmax(y0, y1) + margine) return false;
+    const long double xl = x0 + (y - y0) * (dx / dy);
+    return std::fabs(x - xl) <= tolleranza;
+  }
+
+  bool puo(int x, int y) const {
+    switch (tipo) {
+      case Tipo::marcatore: {
+        const int cx = static_cast<int>(x0), cy = static_cast<int>(y0);
+        const int ddx = x - cx, ddy = y - cy;
+        return (std::abs(ddx) == 1 && std::abs(ddy) == 1) || (ddx == 0 && ddy == 0);
+      }
+      case Tipo::linea: return suLinea(x, y);
+      case Tipo::testo:
+        return x >= x0 && x < x0 + 8 * static_cast<long double>(testo.size()) && y >= y0 &&
+               y < y0 + 8;
+      case Tipo::cornice:
+        return ((x == x0 || x == x1) && y >= y0 && y <= y1) ||
+               ((y == y0 || y == y1) && x >= x0 && x <= x1);
+    }
+    return false;
+  }
+};
+
+using Grafico = std::vector<Segno>;
+
+Segno marcatore(long double x, long double y, int colore, std::string nome) {
+  return {Segno::Tipo::marcatore, colore, std::move(nome), std::trunc(x), std::trunc(y), 0, 0, true, {}};
+}
+
+void punto(Grafico& g, const Modello& m, float x, float y, int colore, const std::string& nome,
+           const char* etichetta = nullptr) {
+  const long double cx = std::trunc(m.X(x)), cy = std::trunc(m.Y(y));
+  g.push_back(marcatore(cx, cy, colore, nome));
+  if (etichetta)
+    g.push_back({Segno::Tipo::testo, colore, nome + " label", cx + 5, cy + 5, 0, 0, true, etichetta});
+}
+
+void segmento(Grafico& g, long double x0, long double y0, long double x1, long double y1,
+              int colore, const std::string& nome) {
+  auto entra = [](long double v) { return std::fabs(std::trunc(v)) <= 32767; };
+  const bool intera = entra(x0) && entra(y0) && entra(x1) && entra(y1);
+  if (intera) {
+    x0 = std::trunc(x0), y0 = std::trunc(y0), x1 = std::trunc(x1), y1 = std::trunc(y1);
+  }
+  g.push_back({Segno::Tipo::linea, colore, nome, x0, y0, x1, y1, intera, {}});
+}
+
+void retta(Grafico& g, const Modello& m, float a, float b, int colore, const std::string& nome) {
+  const float y0 = f(static_cast<long double>(a) * m.minX + b);
+  const float y1 = f(static_cast<long double>(a) * m.maxX + b);
+  segmento(g, m.X(m.minX), m.Y(y0), m.X(m.maxX), m.Y(y1), colore, nome);
+}
+
+void assi(Grafico& g, const Modello& m) {
+  if (m.minY <= 0 && 0 <= m.maxY) segmento(g, m.X(m.minX), m.Y(0), m.X(m.maxX), m.Y(0), 6, "x axis");
+  if (m.minX <= 0 && 0 <= m.maxX) segmento(g, m.X(0), m.Y(m.minY), m.X(0), m.Y(m.maxY), 6, "y axis");
+  punto(g, m, 0, 0, 6, "origin", "O");
+}
+
+void regressione(Grafico& g, const Modello& m) {
+  const float a = f(static_cast<long double>(m.covarxy) / m.varx);
+  const float b = f(m.sy / static_cast<long double>(m.n) - (static_cast<long double>(a) * m.sx) / m.n);
+  retta(g, m, a, b, 12, "cost line");
+}
+
+void legenda(Grafico& g) {
+  g.push_back({Segno::Tipo::cornice, 4, "legend frame", 0, 0, 200, 110, true, {}});
+  g.push_back({Segno::Tipo::testo, 4, "legend title", 2, 2, 0, 0, true, "Legenda:"});
+  const std::array<std::pair<int, const char*>, 5> voci{{{1, "Retta_dei_ricavi"},
+                                                          {2, "Retta_dei_costi"},
+                                                          {12, "Retta_di_regressione"},
+                                                          {4, "Dati_rilevati"},
+                                                          {3, "Punto_medio"}}};
+  for (int i = 0; i < 5; ++i) {
+    const auto [colore, testo] = voci[static_cast<std::size_t>(i)];
+    const int yText = (i + 1) * 18 + 2;
+    g.push_back({Segno::Tipo::linea, colore, std::string(testo) + " sample", 2,
+                 static_cast<long double>(yText + 4), 19, static_cast<long double>(yText + 4), true, {}});
+    g.push_back({Segno::Tipo::testo, colore, testo, 24, static_cast<long double>(yText), 0, 0, true, testo});
+  }
+}
+
+Grafico primoGrafico(const Modello& m) {
+  Grafico g;
+  assi(g, m);
+  for (std::size_t i = 0; i < m.p.size(); ++i)
+    punto(g, m, m.p[i].first, m.p[i].second, 4, "point " + std::to_string(i));
+  regressione(g, m);
+  const long double a = static_cast<long double>(m.covarxy) / m.varx;
+  retta(g, m, 0, f(m.sy / static_cast<long double>(m.n) - (a * m.sx) / m.n), 2, "fixed costs");
+  punto(g, m, f(m.sx / static_cast<long double>(m.n)), f(m.sy / static_cast<long double>(m.n)), 3,
+        "mean point", "Pm");
+  legenda(g);
+  return g;
+}
+
+Grafico secondoGrafico(const Modello& m) {
+  Grafico g;
+  assi(g, m);
+  regressione(g, m);
+  retta(g, m, m.prezzo, 0, 1, "revenue line");
+  punto(g, m, m.xEq, m.yEq, 3, "break-even point", "PEq");
+  legenda(g);
+  return g;
+}
+
+// ------------------------------------------------------------- the check
+
+// A pixel that a mark after the k-th may have painted in its own colour.
+bool copertoDopo(const Grafico& g, std::size_t k, const Immagine& im, int x, int y) {
+  for (std::size_t j = k + 1; j < g.size(); ++j)
+    if (g[j].colore == im(x, y) && g[j].puo(x, y)) return true;
+  return false;
+}
+
+bool visto(const Segno& s, std::size_t k, const Grafico& g, const Immagine& im, int x, int y) {
+  return im(x, y) == s.colore || copertoDopo(g, k, im, x, y);
+}
+
+// The marks across one column or row, for a failure's message.
+std::string dintorni(const Immagine& im, bool colonna, int t) {
+  std::string r;
+  for (int u = 0; u < (colonna ? H : W); ++u) {
+    const int c = colonna ? im(t, u) : im(u, t);
+    if (c != BIANCO) r += std::to_string(u) + ":" + std::to_string(c) + " ";
+  }
+  return r;
+}
+
+// Every pixel is background or belongs to a mark of its colour; every mark
+// shows, except where a later one covers it.
+void confronta(const Grafico& g, const Immagine& im, const std::string& quale) {
+  SCOPED_TRACE(quale);
+  int estranei = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int c = im(x, y);
+      if (c == BIANCO) continue;
+      bool spiegato = false;
+      for (const auto& s : g) spiegato = spiegato || (s.colore == c && s.puo(x, y));
+      if (!spiegato && ++estranei <= 10)
+        ADD_FAILURE() << "pixel " << x << "," << y << " in colour " << c << " belongs to no mark";
+    }
+  EXPECT_EQ(estranei, 0);
+
+  for (std::size_t k = 0; k < g.size(); ++k) {
+    const Segno& s = g[k];
+    switch (s.tipo) {
+      case Segno::Tipo::marcatore:
+        for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) {
+          const long double x = s.x0 + dx, y = s.y0 + dy;
+          if (Segno::fuori(x, y)) continue;
+          EXPECT_TRUE(visto(s, k, g, im, static_cast<int>(x), static_cast<int>(y)))
+              << s.nome << " at " << x << "," << y;
+        }
+        break;
+      case Segno::Tipo::cornice:
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x)
+            if (s.puo(x, y)) {
+              EXPECT_TRUE(visto(s, k, g, im, x, y)) << s.nome << " at " << x << "," << y;
+            }
+        break;
+      case Segno::Tipo::testo:
+        for (std::size_t i = 0; i < s.testo.size(); ++i) {
+          const int cx = static_cast<int>(s.x0) + 8 * static_cast<int>(i), cy = static_cast<int>(s.y0);
+          if (s.testo[i] == ' ' || Segno::fuori(cx, cy) || Segno::fuori(cx + 7, cy + 7)) continue;
+          bool c = false;
+          for (int y = cy; y < cy + 8; ++y)
+            for (int x = cx; x < cx + 8; ++x) c = c || im(x, y) == s.colore;
+          EXPECT_TRUE(c) << s.nome << ": character " << i << " at " << cx << "," << cy;
+        }
+        break;
+      case Segno::Tipo::linea: {
+        // Along the major axis, every step on the screen shows a pixel.
+        const bool orizzontale = std::fabs(s.x1 - s.x0) >= std::fabs(s.y1 - s.y0);
+        const int estensione = orizzontale ? W : H;
+        const long double da = orizzontale ? std::fmin(s.x0, s.x1) : std::fmin(s.y0, s.y1);
+        const long double a = orizzontale ? std::fmax(s.x0, s.x1) : std::fmax(s.y0, s.y1);
+        const long double margine = s.intera ? 0 : 1;
+        int mancanti = 0;
+        for (int t = 0; t < estensione; ++t) {
+          if (t < da + margine || t > a - margine) continue;
+          // Where the ideal line is so near the edge that its pixel may
+          // fall just off the screen, nothing must show.
+          const long double ideale = orizzontale
+              ? (s.x1 == s.x0 ? s.y0 : s.y0 + (t - s.x0) * ((s.y1 - s.y0) / (s.x1 - s.x0)))
+              : s.x0 + (t - s.y0) * ((s.x1 - s.x0) / (s.y1 - s.y0));
+          const int minore = orizzontale ? H : W;
+          if (ideale < 1.5L || ideale > minore - 2.5L) continue;
+          bool c = false, sulloSchermo = false;
+          for (int u = 0; u < (orizzontale ? H : W) && !c; ++u) {
+            const int x = orizzontale ? t : u, y = orizzontale ? u : t;
+            if (!s.suLinea(x, y)) continue;
+            sulloSchermo = true;
+            c = visto(s, k, g, im, x, y);
+          }
+          if (sulloSchermo && !c && ++mancanti <= 5)
+            ADD_FAILURE() << s.nome << ": nothing at " << (orizzontale ? "column " : "row ") << t
+                          << " (from " << s.x0 << "," << s.y0 << " to " << s.x1 << "," << s.y1
+                          << "; there: " << dintorni(im, orizzontale, t) << ")";
+        }
+        EXPECT_EQ(mancanti, 0) << s.nome;
+        break;
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------- running it
+
+struct Esito {
+  int stato;
+  std::string out, err;
+};
+
+Esito esegui(const std::vector<std::string>& argv, const std::string& ingresso,
+             const std::string& cartella = "") {
+  prova::Opzioni o;
+  o.argv = argv;
+  o.stdinTesto = ingresso;
+  o.senzaTerminale = true;
+  o.cartella = cartella;
+  prova::Processo p(std::move(o));
+  const auto stato = p.attendiFine(20s);
+  EXPECT_TRUE(stato.has_value()) << "still running";
+  return {stato.value_or(-1), p.stdoutTesto(), p.stderrTesto()};
+}
+
+const Dialogo ESEMPIO{{{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}}, "30"};
+
+void verificaDialogo(const Dialogo& d) {
+  const auto m = calcola(d);
+  ASSERT_TRUE(m) << "a dialogue that faults";
+  prova::CartellaTemporanea dir;
+  const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()}, d.testo());
+  ASSERT_EQ(e.stato, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+  EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n")) << e.out;
+  std::string errore;
+  const auto primo = leggiPng(fs::path(dir.percorso()) / "grafico1.png", errore);
+  ASSERT_TRUE(primo) << errore;
+  const auto secondo = leggiPng(fs::path(dir.percorso()) / "grafico2.png", errore);
+  ASSERT_TRUE(secondo) << errore;
+  confronta(primoGrafico(*m), *primo, "first chart");
+  confronta(secondoGrafico(*m), *secondo, "second chart");
+}
+
+std::vector<std::string> fileIn(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& e : fs::directory_iterator(cartella)) nomi.push_back(e.path().filename());
+  return nomi;
+}
+
+TEST(PareggioPng, EsempioDiLavoro) {
+  verificaDialogo(ESEMPIO);
+  // A few fixed pixels of the worked example: origin (142, 450), the point
+  // (4, 110) at (614, 25), the legend's corner, the background.
+  prova::CartellaTemporanea dir;
+  ASSERT_EQ(esegui({prova::programma("pareggio-png"), dir.percorso()}, ESEMPIO.testo()).stato, 0);
+  std::string errore;
+  const auto im = leggiPng(fs::path(dir.percorso()) / "grafico1.png", errore);
+  ASSERT_TRUE(im) << errore;
+  EXPECT_EQ((*im)(142, 450), 6);
+  EXPECT_EQ((*im)(613, 24), 4);
+  EXPECT_EQ((*im)(615, 26), 4);
+  EXPECT_EQ((*im)(200, 110), 4);
+  EXPECT_EQ((*im)(639, 479), BIANCO);
+  EXPECT_EQ(fileIn(dir.percorso()).size(), 2u);
+}
+
+// Hand-picked dialogues for the cases the mapping must get right.
+const Dialogo SPECIALI[] = {
+    // The revenue line at x = 1000 is a million: far beyond int16 rows.
+    {{{"0", "1000"}, {"500", "1500"}, {"1000", "2000"}}, "1000"},
+    // Every y below 0 (the break-even point's included): no x axis.
+    {{{"1", "-30"}, {"2", "-20"}, {"3", "-10"}}, "20"},
+    // Every x below 0: no y axis.
+    {{{"-10", "5"}, {"-5", "10"}, {"-2", "20"}}, "-3"},
+    // Negative values and decimals, the break-even point outside the data.
+    {{{"-4.5", "-12.25"}, {"-1.5", "3.5"}, {"2.75", "40"}, {"6", "41.5"}}, "2"},
+    // Slope just below 20: the float stores show.
+    {{{"1", "50"}, {"2", "70"}, {"3", "90"}}, "25"},
+    // A price of 0: the revenue line on the x axis.
+    {{{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}}, "0"},
+};
+
+class Speciali : public ::testing::TestWithParam<Dialogo> {};
+TEST_P(Speciali, ComeLaMappa) { verificaDialogo(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(PareggioPng, Speciali, ::testing::ValuesIn(SPECIALI));
+
+TEST(PareggioPng, CasiSpecialiComeDescritti) {
+  const auto ripido = calcola(SPECIALI[0]);
+  ASSERT_TRUE(ripido);
+  EXPECT_GT(std::fabs(ripido->Y(f(1000.0L * ripido->maxX))), 32768);
+  const auto sottoZero = calcola(SPECIALI[1]);
+  ASSERT_TRUE(sottoZero);
+  EXPECT_LT(sottoZero->maxY, 0);
+  const auto aSinistra = calcola(SPECIALI[2]);
+  ASSERT_TRUE(aSinistra);
+  EXPECT_LT(aSinistra->maxX, 0);
+}
+
+// Generated dialogues: points near a cost line with noise, assorted prices.
+std::vector<Dialogo> generati() {
+  std::mt19937 g(20240611u);
+  auto tra = [&](int a, int b) { return a + static_cast<int>(g() % static_cast<unsigned>(b - a + 1)); };
+  std::vector<Dialogo> ds;
+  while (ds.size() < 24) {
+    Dialogo d;
+    const int n = tra(2, 9);
+    const int scala = std::array{1, 10, 100, 1000}[static_cast<std::size_t>(tra(0, 3))];
+    const double a = tra(1, 400) / 10.0 * (tra(0, 5) == 0 ? -1 : 1);
+    const double b = tra(-50, 500) * scala / 10.0;
+    for (int i = 0; i < n; ++i) {
+      const double x = tra(-20, 100) * scala / 10.0 + tra(0, 9) / 10.0;
+      const double y = b + a * x + tra(-50, 50) * scala / 100.0;
+      char tx[32], ty[32];
+      std::snprintf(tx, sizeof tx, "%.1f", x);
+      std::snprintf(ty, sizeof ty, "%.2f", y);
+      d.punti.emplace_back(tx, ty);
+    }
+    d.prezzo = std::to_string(tra(-20, 300));
+    if (calcola(d)) ds.push_back(d);
+  }
+  return ds;
+}
+
+class Generati : public ::testing::TestWithParam<Dialogo> {};
+TEST_P(Generati, ComeLaMappa) { verificaDialogo(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(PareggioPng, Generati, ::testing::ValuesIn(generati()));
+
+// ------------------------------------------------ errors and faults
+
+TEST(PareggioPng, UsoSbagliato) {
+  for (const auto& argv : std::vector<std::vector<std::string>>{
+           {prova::programma("pareggio-png")},
+           {prova::programma("pareggio-png"), ""},
+           {prova::programma("pareggio-png"), "a", "b"}}) {
+    const auto e = esegui(argv, ESEMPIO.testo());
+    EXPECT_EQ(e.stato, 2);
+    EXPECT_TRUE(e.err.starts_with("usage: pareggio-png DIR\n")) << e.err;
+    EXPECT_EQ(e.out, "") << "the dialogue ran anyway";
+  }
+}
+
+TEST(PareggioPng, CartellaCheNonSiPuoUsare) {
+  prova::CartellaTemporanea dir;
+  const std::string file = dir.percorso() + "/un-file";
+  std::ofstream(file) << "x";
+  for (const std::string& dove : {dir.percorso() + "/manca", file}) {
+    const auto e = esegui({prova::programma("pareggio-png"), dove}, ESEMPIO.testo());
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_TRUE(e.err.starts_with("pareggio-png: " + dove + ": ")) << e.err;
+    EXPECT_EQ(e.out, "") << "the dialogue ran anyway";
+  }
+}
+
+TEST(PareggioPng, CartellaSenzaPermessoDiScrittura) {
+  // /proc/1 takes no new files, not even root's.
+  const auto e = esegui({prova::programma("pareggio-png"), "/proc/1"}, ESEMPIO.testo());
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_TRUE(e.err.starts_with("pareggio-png: /proc/1")) << e.err;
+  EXPECT_FALSE(fs::exists("/proc/1/grafico1.png"));
+}
+
+TEST(PareggioPng, IGuastiComeIlProgrammaENessunFile) {
+  struct Caso {
+    Dialogo d;
+    const char* messaggio;
+  };
+  const Caso casi[] = {
+      // One point: 0 / 0 at the break-even point, in the text phase.
+      {{{{"1", "50"}}, "30"}, "Floating point error: Domain.\n"},
+      // A price equal to the slope.
+      {{ESEMPIO.punti, "20"}, "Floating point error: Divide by 0.\n"},
+      // Every y at -1: a zero-height extent, found while drawing the axes.
+      {{{{"1", "-1"}, {"2", "-1"}}, "1"}, "Floating point error: Domain.\n"},
+  };
+  for (const auto& c : casi) {
+    prova::CartellaTemporanea dir;
+    const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()}, c.d.testo());
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.err, c.messaggio);
+    EXPECT_TRUE(fileIn(dir.percorso()).empty());
+  }
+  // The zero-height extent faults only after the whole report.
+  prova::CartellaTemporanea dir;
+  const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()},
+                        casi[2].d.testo());
+  EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n")) << e.out;
+}
+
+TEST(PareggioPng, SenzaFileDelDriver) {
+  prova::CartellaTemporanea cwd, dir;
+  const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()}, ESEMPIO.testo(),
+                        cwd.percorso());
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n"
+                              "Errore grafico: Device driver file not found (vga16.drv)\n"))
+      << e.out;
+  EXPECT_TRUE(fileIn(dir.percorso()).empty());
+}
+
+}  // namespace
