@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "device/finestra_quadro.h"
 #include "device/grafica.h"
@@ -52,25 +53,37 @@ std::string pilotiDesktop() {
   return piloti;
 }
 
+bool desktop(const char* pilota) {
+  const std::string_view p = pilota ? pilota : "";
+  return p == "x11" || p == "wayland";
+}
+
 struct SessioneVideo {
   bool aperta = false;
+  bool x11 = false;
   SessioneVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface without a GPU texture behind it: starts ~100 ms
     // faster and is the same pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!impostata("SDL_VIDEODRIVER")) {  // the user's choice comes first
+    const bool sceltaUtente = impostata("SDL_VIDEODRIVER");  // the user's choice comes first
+    if (!sceltaUtente) {
       const std::string piloti = pilotiDesktop();
       if (piloti.empty()) return;
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, piloti.c_str());
+      // Over an empty SDL_VIDEODRIVER too, which SDL would read as "any".
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, piloti.c_str(), SDL_HINT_OVERRIDE);
     }
     aperta = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (aperta && std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
-      ioPrecedente = XSetIOErrorHandler(suConnessionePersa);
+    if (aperta && !sceltaUtente && !desktop(SDL_GetCurrentVideoDriver())) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      aperta = false;
+    }
+    x11 = aperta && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+    if (x11) ioPrecedente = XSetIOErrorHandler(suConnessionePersa);
   }
   ~SessioneVideo() {
     if (!aperta || xPerso) return;
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") XSetIOErrorHandler(ioPrecedente);
+    if (x11) XSetIOErrorHandler(ioPrecedente);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();  // closes the display connection after a round trip: the window is gone
   }

@@ -1,0 +1,212 @@
+// The real program on a desktop: a private X server, the dialogue and key
+// presses through a pseudo-terminal, the window read back pixel for pixel
+// and compared with the charts pareggio-png draws from the same input.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <csignal>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "dialogo_esecuzione.h"
+#include "processo.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+const std::string FINE_REPORT = "Premi un tasto per terminare\n";
+
+// Both charts of the worked example as pareggio-png draws them.
+struct Riferimenti {
+  prova::Immagine grafico1, grafico2;
+};
+
+const Riferimenti& riferimenti() {
+  static const Riferimenti r = [] {
+    prova::CartellaTemporanea dir;
+    prova::Opzioni o;
+    o.argv = {prova::programma("pareggio-png"), dir.percorso()};
+    o.stdinTesto = ESEMPIO;
+    o.senzaTerminale = true;
+    prova::Processo p(std::move(o));
+    if (p.attendiFine(30s) != 0) throw std::runtime_error("pareggio-png failed");
+    auto g1 = prova::leggiPng(dir.percorso() + "/grafico1.png");
+    auto g2 = prova::leggiPng(dir.percorso() + "/grafico2.png");
+    if (!g1 || !g2) throw std::runtime_error("pareggio-png wrote no charts");
+    return Riferimenti{*g1, *g2};
+  }();
+  return r;
+}
+
+// "" when the window shows the picture at scale k, pixel for pixel, else
+// what differs.
+std::string confronta(const prova::Immagine& finestra, const prova::Immagine& rif, int k) {
+  if (finestra.larghezza != rif.larghezza * k || finestra.altezza != rif.altezza * k)
+    return "window " + std::to_string(finestra.larghezza) + "x" +
+           std::to_string(finestra.altezza);
+  for (int y = 0; y < finestra.altezza; ++y)
+    for (int x = 0; x < finestra.larghezza; ++x)
+      if (!(finestra.at(x, y) == rif.at(x / k, y / k)))
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+  return "";
+}
+
+class FinestraE2e : public ::testing::Test {
+ protected:
+  // The program on a screen of w x h, its report done and waiting for the
+  // report's key.
+  void avvia(int w, int h, const std::string& ingresso = ESEMPIO) {
+    xvfb_.emplace(w, h);
+    prova::Opzioni o;
+    o.argv = {prova::programma("pareggio")};
+    o.stdinTesto = ingresso;
+    o.ambiente["DISPLAY"] = xvfb_->display();
+    p_.emplace(std::move(o));
+    capo_.emplace(*p_);
+    prima_ = capo_->modo();
+    ASSERT_TRUE(p_->attendiUscita(FINE_REPORT)) << p_->stdoutTesto();
+  }
+
+  // The report's key on the terminal, then the window of the first chart.
+  prova::IdFinestra primoGrafico() {
+    p_->scrivi(" ");
+    auto id = xvfb_->attendiFinestra("pareggio");
+    if (!id) {
+      ADD_FAILURE() << "no window";
+      return 0;
+    }
+    return *id;
+  }
+
+  // Waits (bounded) until the window shows the picture; "" once it does.
+  std::string attendiGrafico(prova::IdFinestra id, const prova::Immagine& rif, int k) {
+    std::string diff = "nothing captured";
+    const auto fine = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < fine) {
+      if (auto img = xvfb_->cattura(id)) diff = confronta(*img, rif, k);
+      if (diff.empty()) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return diff;
+  }
+
+  // The terminal's mode as the program found it and as it left it.
+  bool terminaleRestituito() const { return dialogo::stessoModo(capo_->modo(), prima_); }
+
+  std::optional<prova::Xvfb> xvfb_;
+  std::optional<prova::Processo> p_;
+  std::optional<dialogo::AltroCapo> capo_;
+  termios prima_{};
+};
+
+TEST_F(FinestraE2e, ScalaUnoIDueGraficiEsattiETreTasti) {
+  avvia(1024, 768);
+  const auto& r = riferimenti();
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  EXPECT_NE(xvfb_->titolo(id).find("pareggio"), std::string::npos);
+  EXPECT_NE(xvfb_->titolo(id).find("grafico 1"), std::string::npos);
+
+  // A key in the window turns to the second chart.
+  ASSERT_TRUE(xvfb_->tasti(id, {"key", "space"}));
+  EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+  EXPECT_NE(xvfb_->titolo(id).find("grafico 2"), std::string::npos);
+
+  // A key on the terminal ends it.
+  p_->scrivi(" ");
+  EXPECT_EQ(p_->attendiFine(), 0);
+  EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
+  EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
+  EXPECT_EQ(p_->stderrTesto(), "");
+  EXPECT_TRUE(terminaleRestituito());
+}
+
+TEST_F(FinestraE2e, ScalaDueSuUnoSchermoGrande) {
+  avvia(1920, 1200);
+  const auto& r = riferimenti();
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(attendiGrafico(id, r.grafico1, 2), "");
+  p_->scrivi("x");
+  EXPECT_EQ(attendiGrafico(id, r.grafico2, 2), "");
+  ASSERT_TRUE(xvfb_->tasti(id, {"key", "Return"}));
+  EXPECT_EQ(p_->attendiFine(), 0);
+  EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
+}
+
+TEST_F(FinestraE2e, ChiudereLaFinestraTerminaSenzaAltriTasti) {
+  avvia(1024, 768);
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  ASSERT_TRUE(xvfb_->chiudi(id));
+  EXPECT_EQ(p_->attendiFine(), 0);
+  EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
+  EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
+  EXPECT_TRUE(terminaleRestituito());
+}
+
+TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
+  avvia(1024, 768);
+  const auto& r = riferimenti();
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  // Held for a second: the server repeats it from 660 ms on. Had a repeat
+  // counted, the program would have ended before the key came up.
+  ASSERT_TRUE(xvfb_->tasti(id, {"keydown", "a", "sleep", "1", "keyup", "a"}));
+  EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+  p_->raccogli(300ms);
+  ASSERT_TRUE(p_->inCorso());
+  ASSERT_TRUE(xvfb_->tasti(id, {"key", "b"}));
+  EXPECT_EQ(p_->attendiFine(), 0);
+}
+
+// The fault of a zero-height extent (every y at -1) strikes while the
+// device is open: the window must be gone before the message is printed.
+TEST_F(FinestraE2e, UnGuastoChiudeLaFinestraPrimaDelMessaggio) {
+  avvia(1024, 768, "1\n-1\n1\n2\n-1\n0\n1\n");
+  p_->scrivi(" ");
+  bool visto = false;
+  const auto fine = std::chrono::steady_clock::now() + 10s;
+  while (!visto && std::chrono::steady_clock::now() < fine) {
+    p_->raccogli(5ms);
+    visto = p_->stderrTesto().find("Floating point error: ") != std::string::npos;
+  }
+  ASSERT_TRUE(visto) << p_->stderrTesto();
+  EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
+  EXPECT_EQ(p_->attendiFine(), 1);
+  EXPECT_TRUE(terminaleRestituito());
+}
+
+// Xlib ends the process itself when the server goes: nothing may hang, and
+// the terminal is given back.
+TEST_F(FinestraE2e, IlServerXCheSeNeVa) {
+  avvia(1024, 768);
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  xvfb_->ferma();
+  EXPECT_EQ(p_->attendiFine(), 1);
+  EXPECT_TRUE(terminaleRestituito());
+}
+
+// Ctrl-C with the window up ends the program by the signal (SDL must not
+// turn it into a quiet close) and gives the terminal back.
+TEST_F(FinestraE2e, CtrlCConLaFinestraAperta) {
+  avvia(1024, 768);
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  p_->scrivi("\x03");
+  EXPECT_EQ(p_->attendiFine(), 128 + SIGINT);
+  EXPECT_TRUE(terminaleRestituito());
+}
+
+}  // namespace
