@@ -19,6 +19,7 @@
 
 #include "charts/mappa.h"
 #include "device/grafica.h"
+#include "device/presentazione.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
 
@@ -26,23 +27,17 @@ namespace {
 
 using namespace pareggio;
 
-// The standard 16-colour palette, as the driver file gives it.
-constexpr std::array<std::array<std::uint8_t, 3>, 16> TAVOLOZZA{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-
-// One chart as drawn: its palette indices and the background colour.
+// One chart as drawn: its palette indices, the palette the driver file
+// gave and the background colour.
 struct Grafico {
   std::vector<std::uint8_t> pixel;
-  std::int16_t sfondo;
+  Tavolozza tavolozza;
+  std::uint8_t sfondo;
 };
 
 Grafico fotografa() {
-  const auto fb = framebuffer();
-  return Grafico{{fb.begin(), fb.end()}, coloreSfondo()};
+  const Fotogramma f = fotogrammaCorrente();
+  return Grafico{{f.pixel.begin(), f.pixel.end()}, *f.tavolozza, f.sfondo};
 }
 
 // Thrown to main, so that a temporary file is removed on the way out.
@@ -57,8 +52,10 @@ struct Errore : std::runtime_error {
 std::vector<std::uint8_t> codificaPng(const Grafico& g) {
   std::array<std::uint8_t, 16 * 3> mappa{};
   for (std::size_t i = 0; i < 16; ++i) {
-    const auto& c = TAVOLOZZA[i == 0 ? (g.sfondo & 0x0F) : i];
-    std::memcpy(&mappa[i * 3], c.data(), 3);
+    const Rgb c = g.tavolozza[i == 0 ? (g.sfondo & 0x0F) : i];
+    mappa[i * 3] = c.r;
+    mappa[i * 3 + 1] = c.g;
+    mappa[i * 3 + 2] = c.b;
   }
   std::vector<std::uint8_t> indici(g.pixel.size());
   for (std::size_t i = 0; i < indici.size(); ++i) indici[i] = g.pixel[i] & 0x0F;
