@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <ostream>
 #include <string>
 
 #include "dialogo_esecuzione.h"
@@ -97,6 +98,7 @@ struct Caso {
   std::string nome;
   std::string digitato;  // typed on the terminal
   std::string atteso;    // stdout up to the report's key prompt
+  friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 };
 
 class Risposte : public testing::TestWithParam<Caso> {};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "ingresso.h"
@@ -20,6 +21,7 @@ struct CasoReale {
   Lettura esito;
   float valore;
   std::string resto;
+  friend void PrintTo(const CasoReale& c, std::ostream* os) { *os << c.nome; }
 };
 
 class LetturaReale : public testing::TestWithParam<CasoReale> {};
@@ -76,6 +78,7 @@ struct CasoIntero {
   Lettura esito;
   std::int16_t valore;
   std::string resto;
+  friend void PrintTo(const CasoIntero& c, std::ostream* os) { *os << c.nome; }
 };
 
 class LetturaIntera : public testing::TestWithParam<CasoIntero> {};

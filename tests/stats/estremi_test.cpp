@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct Caso {
   std::string nome;
   std::vector<std::pair<float, float>> punti;
   float minX, maxX, minY, maxY;
+  friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 };
 
 class Estremi : public testing::TestWithParam<Caso> {

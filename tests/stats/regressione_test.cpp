@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Caso {
   float varx, covarxy;
   long double a, b;  // slope and intercept, unrounded
   float prezzo, xEq, yEq;
+  friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 };
 
 std::vector<std::pair<float, float>> alternati(int n) {

@@ -1,0 +1,86 @@
+// Ctrl-C, SIGTERM and SIGHUP end the program by that signal and give the
+// terminal back in the mode it had before.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <ostream>
+#include <string>
+
+#include "dialogo_esecuzione.h"
+#include "dialogo_modello.h"
+#include "processo.h"
+
+namespace dialogo {
+namespace {
+
+struct Caso {
+  std::string nome;
+  int segnale;
+  bool daTastiera;  // typed as Ctrl-C rather than sent
+  friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+};
+
+class Segnali : public testing::TestWithParam<Caso> {
+ protected:
+  // Until it has ended, without reading its output (which would let the
+  // harness close its end of the terminal).
+  static void attendiMorte(prova::Processo& p) {
+    for (int i = 0; i < 1000 && p.inCorso(); ++i) ::usleep(10000);
+  }
+};
+
+TEST_P(Segnali, NellAttesaDelTasto) {
+  const Caso& c = GetParam();
+  prova::Processo p(sulTerminale());
+  const AltroCapo terminale(p);
+  const termios prima = terminale.modo();
+  p.scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
+  ASSERT_TRUE(p.attendiUscita(attesaTasto));
+  p.raccogli(200ms);
+  ASSERT_FALSE(terminale.modo().c_lflag & ICANON) << "not yet in the key wait";
+
+  if (c.daTastiera)
+    p.scrivi("\x03");
+  else
+    p.segnale(c.segnale);
+  attendiMorte(p);
+  EXPECT_EQ(p.attendiFine(5s), 128 + c.segnale);
+  EXPECT_TRUE(stessoModo(terminale.modo(), prima));
+  EXPECT_EQ(p.stderrTesto(), "");
+}
+
+TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
+  const Caso& c = GetParam();
+  prova::Processo p(sulTerminale());
+  const AltroCapo terminale(p);
+  const termios prima = terminale.modo();
+  p.scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
+  ASSERT_TRUE(p.attendiUscita(attesaTasto));
+  p.raccogli(200ms);
+  p.svuotaTerminale();
+  p.scrivi("k");
+  // The chart takes over the terminal's alternate screen.
+  ASSERT_TRUE(p.attendiTerminale("\x1b[?1049h"));
+  p.raccogli(200ms);
+  ASSERT_TRUE(p.inCorso());
+  p.svuotaTerminale();
+  if (c.daTastiera)
+    p.scrivi("\x03");
+  else
+    p.segnale(c.segnale);
+  attendiMorte(p);
+  EXPECT_EQ(p.attendiFine(5s), 128 + c.segnale);
+  EXPECT_TRUE(stessoModo(terminale.modo(), prima));
+  // The screen is given back too: the cursor shown, the alternate screen left.
+  EXPECT_NE(p.terminale().find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(p.terminale().find("\x1b[?1049l"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, Segnali,
+                         testing::Values(Caso{"ctrlC", SIGINT, true}, Caso{"sigint", SIGINT, false},
+                                         Caso{"sigterm", SIGTERM, false}, Caso{"sighup", SIGHUP, false}),
+                         [](const auto& info) { return info.param.nome; });
+
+}  // namespace
+}  // namespace dialogo
