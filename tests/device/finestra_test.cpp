@@ -219,12 +219,9 @@ TEST(SenzaDisplay, NessunaFinestra) {
   a.imposta("WAYLAND_DISPLAY", nullptr);
   a.imposta("SDL_VIDEODRIVER", nullptr);
   EXPECT_EQ(apriFinestraSdl(), nullptr);
-  // A display named but not there (its server gone) is no display either.
-  std::string morto;
-  {
-    prova::Xvfb x(640, 480);
-    morto = x.display();
-  }
+  // A display named but not there is no display either (a number private
+  // servers, which count up from 0, do not reach).
+  const std::string morto = ":64999";
   a.imposta("DISPLAY", morto.c_str());
   EXPECT_EQ(apriFinestraSdl(), nullptr);
 }
