@@ -114,3 +114,27 @@ TEST(FaseGrafica, FileDelDriverGuasto) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a terminal that answers no query (plain symbols), three keys take the
+// program from the report to its end.
+TEST(FaseGrafica, TreTastiDalResocontoAllaFine) {
+  prova::Opzioni o;
+  o.argv = {prova::programma("pareggio")};
+  o.stdinTesto = INGRESSO;
+  prova::Processo p(std::move(o));
+  ASSERT_TRUE(p.attendiUscita(RESOCONTO));
+  p.scrivi("a");
+  ASSERT_TRUE(p.attendiTerminale("Legenda:")) << "first chart not shown";
+  ASSERT_TRUE(p.attendiTerminale("Pm")) << "first chart not shown";
+  p.svuotaTerminale();
+  p.scrivi("b");
+  ASSERT_TRUE(p.attendiTerminale("PEq")) << "second chart not shown";
+  p.scrivi("c");
+  EXPECT_EQ(p.attendiFine(20s), 0);
+  EXPECT_EQ(p.stdoutTesto(), RESOCONTO);
+  EXPECT_EQ(p.stderrTesto(), "");
+}
+
+}  // namespace
