@@ -179,3 +179,18 @@ TEST(Dialogo, PiuDiVentiPunti) {
 
 }  // namespace
 }  // namespace dialogo
+
+namespace dialogo {
+namespace {
+
+// Evaluated in single precision the covariance would print as 13.333328.
+TEST(Dialogo, TrePuntiInPrecisioneEstesa) {
+  const Punti punti = {{"1", "50"}, {"2", "70"}, {"3", "90"}};
+  prova::Processo p(daPipe(digitato(punti, "30"), false));
+  EXPECT_EQ(p.attendiFine(10s), 1);
+  EXPECT_NE(p.stdoutTesto().find("varianza = 0.666667 covarianza = 13.333333num. dati = 3"), std::string::npos);
+  EXPECT_EQ(p.stdoutTesto(), modello(punti, "30").out + erroreGrafico);
+}
+
+}  // namespace
+}  // namespace dialogo
