@@ -13,9 +13,9 @@ namespace {
 // An entry that cannot be read is asked for again with the same prompt,
 // after the rest of its line is dropped (else the same character would
 // fail every time). False at the end of the input.
-bool chiediReale(const char* domanda, std::int16_t idx, float& valore) {
+bool chiediReale(const char* variabile, std::int16_t idx, float& valore) {
   for (;;) {
-    std::printf(domanda, idx);
+    std::printf("Inserisci la rilevazione numero %d relativa alla variabile %s\n", idx, variabile);
     Lettura esito = leggiReale(valore);
     if (esito == Lettura::letto) return true;
     if (esito == Lettura::fineIngresso) return false;
@@ -29,8 +29,7 @@ Rilevazione acquisisciRilevazione(std::span<punto> d, std::int16_t idx) {
   std::int16_t ancora = 0;
   float x = 0;
   float y = 0;
-  if (!chiediReale("Inserisci la rilevazione numero %d relativa alla variabile indipendente x\n", idx, x) ||
-      !chiediReale("Inserisci la rilevazione numero %d relativa alla variabile dipendente y\n", idx, y))
+  if (!chiediReale("indipendente x", idx, x) || !chiediReale("dipendente y", idx, y))
     return {false, 0};
   d[static_cast<std::size_t>(idx)] = punto{x, y};
 
