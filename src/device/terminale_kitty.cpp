@@ -9,11 +9,13 @@
 namespace pareggio {
 
 std::string codificaKitty(const Immagine& im, unsigned id) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(im.indici.size() * 3);
+  std::vector<std::uint8_t> rgb(im.indici.size() * 3);
+  std::uint8_t* p = rgb.data();
   for (std::uint8_t i : im.indici) {
     const Rgb& c = im.colori[i & 0x0F];
-    rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    *p++ = c.r;
+    *p++ = c.g;
+    *p++ = c.b;
   }
   const std::unique_ptr<gchar, decltype(&g_free)> b64(
       g_base64_encode(rgb.data(), rgb.size()), &g_free);
