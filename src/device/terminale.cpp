@@ -37,6 +37,8 @@ constexpr unsigned ID_KITTY = 1;
 
 constexpr const char* ENTRA = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr const char* ESCI = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
+// Closing the device goes back to an empty text screen.
+constexpr const char* SCHERMO_VUOTO = "\x1b[H\x1b[2J";
 
 enum class Tipo { sixel, kitty, simboli };
 
@@ -128,6 +130,7 @@ class Terminale final : public Presentazione {
   ~Terminale() override {
     std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
     s += ESCI;
+    s += SCHERMO_VUOTO;
     if (!perso_) tty::scrivi(s);
     tty::impostaSequenzaUscita("");
     // crudo_ gives back the terminal's mode as it goes.

@@ -124,6 +124,8 @@ class Terminale : public testing::Test {
     EXPECT_EQ(*stato, 0);
     const std::string& t = p_->terminale();
     EXPECT_NE(t.rfind(ESCI), std::string::npos) << "terminal not given back";
+    EXPECT_NE(t.rfind(ESCI + "\x1b[H\x1b[2J"), std::string::npos)
+        << "text screen not left empty after the charts";
     EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), modoIniziale())) << "termios changed";
   }
 
