@@ -46,6 +46,10 @@ Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {
   ws.ws_ypixel = o.altezzaPx;
   if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) fallisci("openpty");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  // Never block in read: poll may report a hang-up while no slave is open
+  // (stdin a pipe, /dev/tty not yet opened), and the program may open one
+  // just before the read, which would then wait for keys forever.
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
   if (o.stdinTesto && ::pipe2(inPipe, O_CLOEXEC) != 0) fallisci("pipe");
