@@ -34,7 +34,11 @@ constexpr float massimo = std::numeric_limits<float>::max();
 void impostaPulizia(Pulizia p) noexcept { pulizia = p; }
 
 void erroreVirgolaMobile(Guasto guasto) noexcept {
-  if (pulizia) pulizia();
+  // Taken first, so that a fault raised while cleaning up cannot loop.
+  if (Pulizia p = pulizia) {
+    pulizia = nullptr;
+    p();
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "Floating point error: %s.\n", testo(guasto));
   // At once: no destructors or exit handlers may draw or print after this.
