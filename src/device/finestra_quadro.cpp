@@ -46,11 +46,15 @@ void componi(std::span<const std::uint8_t> pixel,
     std::fill(d, d + c0, bordo);
     std::fill(d + c1, d + w, bordo);
     const std::uint8_t* s = pixel.data() + static_cast<std::size_t>(sy / k) * LARGHEZZA;
-    for (int c = c0; c < c1;) {
-      const int sx = (c - p.x) / k;
+    if (k == 1) {
+      for (int c = c0; c < c1; ++c) d[c] = colori[s[c - p.x] & 0x0F];
+      continue;
+    }
+    // Picture pixel sx covers columns p.x + sx * k ... p.x + sx * k + k - 1.
+    for (int sx = (c0 - p.x) / k, c = c0; c < c1; ++sx) {
       const int fine = std::min(c1, p.x + (sx + 1) * k);
-      std::fill(d + c, d + fine, colori[s[sx] & 0x0F]);
-      c = fine;
+      const std::uint32_t v = colori[s[sx] & 0x0F];
+      for (; c < fine; ++c) d[c] = v;
     }
   }
 }
