@@ -10,7 +10,7 @@
 #include "device/terminale_riduzione.h"
 #include "device/terminale_simboli.h"
 #include "device/terminale_sixel.h"
-#include "terminale_esempio.h"
+#include "esempio.h"
 #include "terminale_schermo.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "../device/terminale_esempio.h"
+#include "esempio.h"
 #include "../device/terminale_schermo.h"
 #include "device/terminale_riduzione.h"
 #include "dialogo_esecuzione.h"

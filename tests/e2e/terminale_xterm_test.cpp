@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../device/terminale_esempio.h"
+#include "esempio.h"
 #include "../device/terminale_schermo.h"
 #include "processo.h"
 #include "xvfb.h"
