@@ -69,8 +69,9 @@ std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
       p[3] = 0xFF;
     }
 
-  // A canvas this small is done sooner than chafa's threads are woken.
-  chafa_set_n_threads(1);
+  // A canvas of 80 x 24 is done sooner than chafa's threads are woken; a
+  // large terminal's is not.
+  chafa_set_n_threads(colonne * righe > 4000 ? -1 : 1);
   const std::unique_ptr<ChafaSymbolMap, LiberaSimboli> simboli(chafa_symbol_map_new());
   chafa_symbol_map_add_by_tags(simboli.get(),
       static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
