@@ -12,8 +12,8 @@ mkdir -p "$rapporti"
 ctest --preset asan "$@"
 stato=$?
 
-shopt -s nullglob
-trovati=("$rapporti"/*)
+# A file with only the table of suppressions used is no report.
+mapfile -t trovati < <(grep -l -E 'ERROR|runtime error' -r "$rapporti")
 if [ ${#trovati[@]} -gt 0 ]; then
   for f in "${trovati[@]}"; do
     echo "=== sanitizer report $f" >&2
