@@ -66,10 +66,10 @@ std::vector<std::uint8_t> codificaPng(const Grafico& g) {
   img.height = ALTEZZA;
   img.format = PNG_FORMAT_RGB_COLORMAP;
   img.colormap_entries = 16;
-  png_alloc_size_t dimensione = 0;
-  if (!png_image_write_to_memory(&img, nullptr, &dimensione, 0, indici.data(), 0,
-                                 mappa.data()))
-    fallisci(std::string("cannot encode the picture: ") + img.message);
+  // Flat colours compress well anyway; the fast setting halves the time.
+  img.flags = PNG_IMAGE_FLAG_FAST;
+  // Room for the largest PNG this picture can give, so it is encoded once.
+  png_alloc_size_t dimensione = PNG_IMAGE_PNG_SIZE_MAX(img);
   std::vector<std::uint8_t> png(dimensione);
   if (!png_image_write_to_memory(&img, png.data(), &dimensione, 0, indici.data(),
                                  0, mappa.data()))
@@ -103,8 +103,10 @@ class FileTemporaneo {
       if (n <= 0) return false;
       dati = dati.subspan(static_cast<std::size_t>(n));
     }
-    // mkstemp makes it private; a picture is for everyone to read.
-    if (::fchmod(fd_, 0644) != 0 || ::fsync(fd_) != 0) return false;
+    // mkstemp makes it private; a picture is for everyone to read. No
+    // fsync: the rename guards against this program failing half-way, and a
+    // picture that can be drawn again is not worth a disk flush.
+    if (::fchmod(fd_, 0644) != 0) return false;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return false;
