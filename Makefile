@@ -1,9 +1,10 @@
 # A thin layer over the CMake presets.
 .PHONY: run test build clean fuzz bench
 
+# The program alone: the tests' libraries need not be installed for it.
 build:
 	scripts/dipendenze.sh build
-	cmake --preset release
+	cmake --preset release -DPAREGGIO_TESTS=OFF -DPAREGGIO_BENCH=OFF
 	cmake --build --preset release
 
 # The program loads its driver file from the folder it runs in.
@@ -14,7 +15,7 @@ run: build
 # UndefinedBehaviorSanitizer, then a short bounded fuzz run of every target.
 test:
 	scripts/dipendenze.sh test
-	cmake --preset release
+	cmake --preset release -DPAREGGIO_TESTS=ON -DPAREGGIO_BENCH=ON
 	cmake --build --preset release
 	ctest --preset release
 	cmake --preset asan
