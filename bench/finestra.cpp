@@ -2,7 +2,6 @@
 // start-up included), a later chart on an open window, and the composing of
 // the picture at scale 1 and 2. Runs on $DISPLAY, or on a private Xvfb
 // started here when there is none.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -103,9 +102,8 @@ double primaVolta(const char* accelerazione) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(canale[0]);
-    if (accelerazione)
-      SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerazione,
-                              SDL_HINT_OVERRIDE);
+    // SDL's hint from the environment wins over the adapter's own choice.
+    if (accelerazione) ::setenv("SDL_FRAMEBUFFER_ACCELERATION", accelerazione, 1);
     const auto pixel = quadro();
     const Fotogramma f{pixel, &tavolozza, 15, {}, "pareggio – grafico 1"};
     const auto inizio = std::chrono::steady_clock::now();

@@ -4,9 +4,6 @@
 // us, so the picture is exact at any whole scale.
 #include "device/finestra.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <array>
@@ -19,6 +16,8 @@
 
 #include "device/finestra_quadro.h"
 #include "device/grafica.h"
+#include "device/libreria_sdl.h"
+#include "device/libreria_x11.h"
 #include "device/tastiera.h"
 #include "device/tty.h"
 
@@ -58,34 +57,48 @@ bool desktop(const char* pilota) {
   return p == "x11" || p == "wayland";
 }
 
+// SDL's video, started once a desktop display is named. SDL (and Xlib) are
+// loaded only then: a run with no display never maps them.
 struct SessioneVideo {
-  bool aperta = false;
-  bool x11 = false;
+  const Sdl* s = nullptr;  // set while the video subsystem is up
+  const X11* x = nullptr;  // set when it runs on X11
   SessioneVideo() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const bool sceltaUtente = impostata("SDL_VIDEODRIVER");  // the user's choice comes first
+    const std::string piloti = sceltaUtente ? std::string() : pilotiDesktop();
+    if (!sceltaUtente && piloti.empty()) return;
+    const Sdl* lib = sdl();
+    if (!lib) return;  // not installed: no window, as with no display
+    lib->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface without a GPU texture behind it: starts ~100 ms
     // faster and is the same pixels.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const bool sceltaUtente = impostata("SDL_VIDEODRIVER");  // the user's choice comes first
-    if (!sceltaUtente) {
-      const std::string piloti = pilotiDesktop();
-      if (piloti.empty()) return;
-      // Over an empty SDL_VIDEODRIVER too, which SDL would read as "any".
-      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, piloti.c_str(), SDL_HINT_OVERRIDE);
+    lib->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Over an empty SDL_VIDEODRIVER too, which SDL would read as "any".
+    if (!sceltaUtente)
+      lib->SetHintWithPriority(SDL_HINT_VIDEODRIVER, piloti.c_str(), SDL_HINT_OVERRIDE);
+    if (lib->InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    const char* pilota = lib->GetCurrentVideoDriver();
+    if (!sceltaUtente && !desktop(pilota)) {
+      lib->QuitSubSystem(SDL_INIT_VIDEO);
+      return;
     }
-    aperta = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (aperta && !sceltaUtente && !desktop(SDL_GetCurrentVideoDriver())) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      aperta = false;
+    if (pilota && std::string_view(pilota) == "x11") {
+      // SDL has loaded Xlib itself; without it here there is no watch on
+      // the connection, so no window.
+      x = pareggio::x11();
+      if (!x) {
+        lib->QuitSubSystem(SDL_INIT_VIDEO);
+        lib->Quit();
+        return;
+      }
+      ioPrecedente = x->SetIOErrorHandler(suConnessionePersa);
     }
-    x11 = aperta && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-    if (x11) ioPrecedente = XSetIOErrorHandler(suConnessionePersa);
+    s = lib;
   }
   ~SessioneVideo() {
-    if (!aperta || xPerso) return;
-    if (x11) XSetIOErrorHandler(ioPrecedente);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();  // closes the display connection after a round trip: the window is gone
+    if (!s || xPerso) return;
+    if (x) x->SetIOErrorHandler(ioPrecedente);
+    s->QuitSubSystem(SDL_INIT_VIDEO);
+    s->Quit();  // closes the display connection after a round trip: the window is gone
   }
   SessioneVideo(const SessioneVideo&) = delete;
   SessioneVideo& operator=(const SessioneVideo&) = delete;
@@ -93,12 +106,12 @@ struct SessioneVideo {
 
 struct ChiudiFinestra {
   void operator()(SDL_Window* w) const noexcept {
-    if (!xPerso) SDL_DestroyWindow(w);
+    if (!xPerso) sdl()->DestroyWindow(w);  // only a window SDL made
   }
 };
 
 struct ChiudiSuperficie {
-  void operator()(SDL_Surface* s) const noexcept { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const noexcept { sdl()->FreeSurface(s); }
 };
 
 // A key that is only a modifier is no key press of its own (Alt as the start
@@ -112,19 +125,19 @@ bool soloModificatore(SDL_Scancode s) {
 class FinestraSdl final : public Finestra {
  public:
   bool apri() {
-    if (!sessione_.aperta) return false;
+    if (!sessione_.s) return false;
     SDL_Rect utile{0, 0, LARGHEZZA, ALTEZZA};
-    if (SDL_GetDisplayUsableBounds(0, &utile) != 0) utile = {0, 0, LARGHEZZA, ALTEZZA};
+    if (S().GetDisplayUsableBounds(0, &utile) != 0) utile = {0, 0, LARGHEZZA, ALTEZZA};
     utile_ = utile;
     scala_ = scalaMassima(utile.w, utile.h);
-    finestra_.reset(SDL_CreateWindow("pareggio", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+    finestra_.reset(S().CreateWindow("pareggio", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                      SDL_WINDOWPOS_CENTERED_DISPLAY(0), LARGHEZZA * scala_,
                                      ALTEZZA * scala_, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
     if (!finestra_) return false;
-    SDL_SetWindowMinimumSize(finestra_.get(), LARGHEZZA, ALTEZZA);
+    S().SetWindowMinimumSize(finestra_.get(), LARGHEZZA, ALTEZZA);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(finestra_.get(), &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (S().GetWindowWMInfo(finestra_.get(), &info) && info.subsystem == SDL_SYSWM_X11) {
       x11_ = info.info.x11.display;
       xid_ = info.info.x11.window;
       xfd_ = ConnectionNumber(x11_);
@@ -138,11 +151,11 @@ class FinestraSdl final : public Finestra {
     if (chiusa_) return;
     if (titolo_ != f.titolo) {
       titolo_ = f.titolo.empty() ? std::string("pareggio") : std::string(f.titolo);
-      SDL_SetWindowTitle(finestra_.get(), titolo_.c_str());
+      S().SetWindowTitle(finestra_.get(), titolo_.c_str());
       titoloEwmh();
     }
     if (!mostrata_) {
-      SDL_ShowWindow(finestra_.get());  // returns once the window is mapped
+      S().ShowWindow(finestra_.get());  // returns once the window is mapped
       mostrata_ = true;
       adattaAiBordi();
     }
@@ -156,7 +169,7 @@ class FinestraSdl final : public Finestra {
     int ttyfd = crudo.attivo() ? tty::descrittore() : -1;
     for (;;) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
+      while (S().PollEvent(&e)) {
         switch (e.type) {
           case SDL_QUIT:
             return chiudi();
@@ -190,10 +203,12 @@ class FinestraSdl final : public Finestra {
   }
 
  private:
+  const Sdl& S() const noexcept { return *sessione_.s; }
+
   // Hidden at once, so that it vanishes even before the device lets it go.
   bool chiudi() {
     chiusa_ = true;
-    SDL_HideWindow(finestra_.get());
+    S().HideWindow(finestra_.get());
     return false;
   }
 
@@ -201,11 +216,11 @@ class FinestraSdl final : public Finestra {
   // _NET_WM_NAME, which would keep the first title for good.
   void titoloEwmh() {
     if (!x11_) return;
-    XChangeProperty(x11_, xid_, XInternAtom(x11_, "_NET_WM_NAME", False),
-                    XInternAtom(x11_, "UTF8_STRING", False), 8, PropModeReplace,
+    sessione_.x->ChangeProperty(x11_, xid_, sessione_.x->InternAtom(x11_, "_NET_WM_NAME", False),
+                    sessione_.x->InternAtom(x11_, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(titolo_.data()),
                     static_cast<int>(titolo_.size()));
-    XFlush(x11_);
+    sessione_.x->Flush(x11_);
   }
 
   // Decorations are known only once the window is on screen: if they push
@@ -213,25 +228,25 @@ class FinestraSdl final : public Finestra {
   void adattaAiBordi() {
     int alto = 0, sinistra = 0, basso = 0, destra = 0;
     if (scala_ <= 1 ||
-        SDL_GetWindowBordersSize(finestra_.get(), &alto, &sinistra, &basso, &destra) != 0)
+        S().GetWindowBordersSize(finestra_.get(), &alto, &sinistra, &basso, &destra) != 0)
       return;
     const int k = scalaMassima(utile_.w - sinistra - destra, utile_.h - alto - basso);
     if (k >= scala_) return;
     scala_ = k;
-    SDL_SetWindowSize(finestra_.get(), LARGHEZZA * k, ALTEZZA * k);
-    SDL_SetWindowPosition(finestra_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+    S().SetWindowSize(finestra_.get(), LARGHEZZA * k, ALTEZZA * k);
+    S().SetWindowPosition(finestra_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(0));
   }
 
   void disegna(const Fotogramma& f) {
-    SDL_Surface* s = SDL_GetWindowSurface(finestra_.get());
+    SDL_Surface* s = S().GetWindowSurface(finestra_.get());
     if (!s) return;
     const bool diretta = s->format->BytesPerPixel == 4;
     // Any other pixel format gets the picture through a 32-bit copy.
     std::unique_ptr<SDL_Surface, ChiudiSuperficie> copia;
     SDL_Surface* bersaglio = s;
     if (!diretta) {
-      copia.reset(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888));
+      copia.reset(S().CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888));
       if (!copia) return;
       bersaglio = copia.get();
     }
@@ -239,17 +254,17 @@ class FinestraSdl final : public Finestra {
     for (std::size_t i = 0; i < colori.size(); ++i) {
       const std::size_t quale = i == 0 ? (f.sfondo & 0x0Fu) : i;
       const Rgb c = f.tavolozza ? (*f.tavolozza)[quale] : Rgb{0, 0, 0};
-      colori[i] = SDL_MapRGB(bersaglio->format, c.r, c.g, c.b);
+      colori[i] = S().MapRGB(bersaglio->format, c.r, c.g, c.b);
     }
-    const std::uint32_t nero = SDL_MapRGB(bersaglio->format, 0, 0, 0);
-    if (SDL_MUSTLOCK(bersaglio)) SDL_LockSurface(bersaglio);
+    const std::uint32_t nero = S().MapRGB(bersaglio->format, 0, 0, 0);
+    if (SDL_MUSTLOCK(bersaglio)) S().LockSurface(bersaglio);
     const int passo = bersaglio->pitch / 4;
     std::span<std::uint32_t> dest(static_cast<std::uint32_t*>(bersaglio->pixels),
                                   static_cast<std::size_t>(passo) * static_cast<std::size_t>(bersaglio->h));
     componi(f.pixel, colori, nero, dest, bersaglio->w, bersaglio->h, passo);
-    if (SDL_MUSTLOCK(bersaglio)) SDL_UnlockSurface(bersaglio);
-    if (!diretta) SDL_BlitSurface(bersaglio, nullptr, s, nullptr);
-    SDL_UpdateWindowSurface(finestra_.get());
+    if (SDL_MUSTLOCK(bersaglio)) S().UnlockSurface(bersaglio);
+    if (!diretta) S().UpperBlit(bersaglio, nullptr, s, nullptr);
+    S().UpdateWindowSurface(finestra_.get());
   }
 
   SessioneVideo sessione_;  // first in, last out: it outlives the window

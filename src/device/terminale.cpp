@@ -13,6 +13,7 @@
 #include <string>
 
 #include "device/grafica.h"
+#include "device/libreria_sixel.h"
 #include "device/presentazione.h"
 #include "device/terminale_kitty.h"
 #include "device/terminale_riduzione.h"
@@ -121,7 +122,9 @@ class Terminale final : public Presentazione {
     if (!tty::scrivi(ENTRA)) perso_ = true;
     chiediCapacita();
     const Capacita& c = lettore_.capacita;
-    tipo_ = c.sixel ? Tipo::sixel : c.kitty ? Tipo::kitty : Tipo::simboli;
+    // libsixel is loaded only here, for a sixel terminal; where it is not
+    // installed the picture goes as kitty graphics or symbols instead.
+    tipo_ = c.sixel && sixel() ? Tipo::sixel : c.kitty ? Tipo::kitty : Tipo::simboli;
     if (tipo_ == Tipo::kitty) {
       tty::impostaSequenzaUscita(std::string(KITTY_CANCELLA) + ESCI);
     }

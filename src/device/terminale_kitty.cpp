@@ -1,12 +1,31 @@
 #include "device/terminale_kitty.h"
 
-#include <glib.h>
-
-#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace pareggio {
+
+std::string base64(std::span<const std::uint8_t> dati) {
+  static constexpr char CIFRE[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string s;
+  s.reserve((dati.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= dati.size(); i += 3) {
+    const std::uint32_t v = std::uint32_t{dati[i]} << 16 | std::uint32_t{dati[i + 1]} << 8 | dati[i + 2];
+    for (int k = 18; k >= 0; k -= 6) s += CIFRE[(v >> k) & 0x3F];
+  }
+  const std::size_t resto = dati.size() - i;
+  if (resto > 0) {
+    std::uint32_t v = std::uint32_t{dati[i]} << 16;
+    if (resto == 2) v |= std::uint32_t{dati[i + 1]} << 8;
+    s += CIFRE[(v >> 18) & 0x3F];
+    s += CIFRE[(v >> 12) & 0x3F];
+    s += resto == 2 ? CIFRE[(v >> 6) & 0x3F] : '=';
+    s += '=';
+  }
+  return s;
+}
 
 std::string codificaKitty(const Immagine& im, unsigned id) {
   std::vector<std::uint8_t> rgb(im.indici.size() * 3);
@@ -17,9 +36,8 @@ std::string codificaKitty(const Immagine& im, unsigned id) {
     *p++ = c.g;
     *p++ = c.b;
   }
-  const std::unique_ptr<gchar, decltype(&g_free)> b64(
-      g_base64_encode(rgb.data(), rgb.size()), &g_free);
-  std::string_view resto(b64.get());
+  const std::string b64 = base64(rgb);
+  std::string_view resto(b64);
 
   std::string s;
   s.reserve(resto.size() + resto.size() / KITTY_PEZZO * 16 + 96);

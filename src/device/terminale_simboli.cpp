@@ -1,13 +1,12 @@
 #include "device/terminale_simboli.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "device/grafica.h"
+#include "device/libreria_chafa.h"
 #include "device/terminale_riduzione.h"
 
 namespace pareggio {
@@ -22,18 +21,18 @@ constexpr int BLOCCHI_X = 1, BLOCCHI_Y = 2;
 constexpr int LATO_X = 8 / BLOCCHI_X, LATO_Y = 8 / BLOCCHI_Y;
 
 struct Cella {
-  gunichar carattere = ' ';
+  char32_t carattere = ' ';
   int primo = 0, fondo = 0;  // ANSI colours
 };
 
 struct LiberaCanvas {
-  void operator()(ChafaCanvas* c) const noexcept { chafa_canvas_unref(c); }
+  void operator()(ChafaCanvas* c) const noexcept { chafa()->canvas_unref(c); }
 };
 struct LiberaConfig {
-  void operator()(ChafaCanvasConfig* c) const noexcept { chafa_canvas_config_unref(c); }
+  void operator()(ChafaCanvasConfig* c) const noexcept { chafa()->canvas_config_unref(c); }
 };
 struct LiberaSimboli {
-  void operator()(ChafaSymbolMap* m) const noexcept { chafa_symbol_map_unref(m); }
+  void operator()(ChafaSymbolMap* m) const noexcept { chafa()->symbol_map_unref(m); }
 };
 
 // A cell shows two colours. Where its blocks hold more, the background
@@ -55,7 +54,7 @@ void dueColoriPerCella(Immagine& r, std::span<const std::uint8_t, 16> rango) {
     }
 }
 
-std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
+std::vector<Cella> celleChafa(const Chafa& lib, const Immagine& r, int colonne, int righe) {
   const int w = colonne * 8, h = righe * 8;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int y = 0; y < h; ++y)
@@ -71,33 +70,73 @@ std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
 
   // A canvas of 80 x 24 is done sooner than chafa's threads are woken; a
   // large terminal's is not.
-  chafa_set_n_threads(colonne * righe > 4000 ? -1 : 1);
-  const std::unique_ptr<ChafaSymbolMap, LiberaSimboli> simboli(chafa_symbol_map_new());
-  chafa_symbol_map_add_by_tags(simboli.get(),
+  lib.set_n_threads(colonne * righe > 4000 ? -1 : 1);
+  const std::unique_ptr<ChafaSymbolMap, LiberaSimboli> simboli(lib.symbol_map_new());
+  lib.symbol_map_add_by_tags(simboli.get(),
       static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
                                    CHAFA_SYMBOL_TAG_VHALF));
-  const std::unique_ptr<ChafaCanvasConfig, LiberaConfig> config(chafa_canvas_config_new());
-  chafa_canvas_config_set_geometry(config.get(), colonne, righe);
-  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_INDEXED_16);
-  chafa_canvas_config_set_symbol_map(config.get(), simboli.get());
-  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+  const std::unique_ptr<ChafaCanvasConfig, LiberaConfig> config(lib.canvas_config_new());
+  lib.canvas_config_set_geometry(config.get(), colonne, righe);
+  lib.canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_INDEXED_16);
+  lib.canvas_config_set_symbol_map(config.get(), simboli.get());
+  lib.canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   // Flat colours: contrast stretching would move them.
-  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
-  const std::unique_ptr<ChafaCanvas, LiberaCanvas> canvas(chafa_canvas_new(config.get()));
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h,
+  lib.canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  lib.canvas_config_set_work_factor(config.get(), 1.0f);
+  const std::unique_ptr<ChafaCanvas, LiberaCanvas> canvas(lib.canvas_new(config.get()));
+  lib.canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h,
                                w * 4);
 
   std::vector<Cella> celle(static_cast<std::size_t>(colonne) * static_cast<std::size_t>(righe));
   for (int y = 0; y < righe; ++y)
     for (int x = 0; x < colonne; ++x) {
       Cella& c = celle[static_cast<std::size_t>(y * colonne + x)];
-      c.carattere = chafa_canvas_get_char_at(canvas.get(), x, y);
-      chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &c.primo, &c.fondo);
+      c.carattere = lib.canvas_get_char_at(canvas.get(), x, y);
+      lib.canvas_get_raw_colors_at(canvas.get(), x, y, &c.primo, &c.fondo);
       c.primo = std::clamp(c.primo, 0, 15);
       c.fondo = std::clamp(c.fondo, 0, 15);
     }
   return celle;
+}
+
+// Without chafa: the same half blocks chosen here. Each cell holds at most
+// two colours already, its upper block over its lower one.
+std::vector<Cella> celleProprie(const Immagine& r, int colonne, int righe) {
+  std::vector<Cella> celle(static_cast<std::size_t>(colonne) * static_cast<std::size_t>(righe));
+  for (int y = 0; y < righe; ++y)
+    for (int x = 0; x < colonne; ++x) {
+      Cella& c = celle[static_cast<std::size_t>(y * colonne + x)];
+      const int sopra = coloreAnsi(r.at(x, y * BLOCCHI_Y));
+      const int sotto = coloreAnsi(r.at(x, y * BLOCCHI_Y + 1));
+      c.carattere = sopra == sotto ? U' ' : U'\u2580';
+      c.primo = sopra;
+      c.fondo = sotto;
+    }
+  return celle;
+}
+
+std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
+  const Chafa* lib = chafa();
+  return lib ? celleChafa(*lib, r, colonne, righe) : celleProprie(r, colonne, righe);
+}
+
+// One code point as UTF-8.
+void utf8(std::string& s, char32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 // The texts as characters at their scaled place, over the picture as the
@@ -175,8 +214,7 @@ std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe) {
         if (!spazio || primo < 0) primo = c.primo;
         fondo = c.fondo;
       }
-      gchar utf8[8];
-      s.append(utf8, static_cast<std::size_t>(g_unichar_to_utf8(c.carattere, utf8)));
+      utf8(s, c.carattere);
     }
   }
   s += "\x1b[0m";

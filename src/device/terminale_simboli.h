@@ -1,6 +1,7 @@
 // The picture as coloured characters, for terminals without graphics: a
 // reduction that keeps every line and marker, turned into block symbols by
-// chafa in the 16 ANSI colours, with the chart's texts as real characters.
+// chafa in the 16 ANSI colours (by the same half blocks chosen here where
+// chafa is not installed), with the chart's texts as real characters.
 #pragma once
 
 #include <string>

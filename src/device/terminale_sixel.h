@@ -9,7 +9,8 @@
 
 namespace pareggio {
 
-// A complete DCS sequence; empty if the encoder failed.
+// A complete DCS sequence; empty if the encoder failed or libsixel is not
+// installed.
 std::string codificaSixel(const Immagine& im);
 
 }  // namespace pareggio
