@@ -100,14 +100,16 @@ std::vector<Cella> celleChafa(const Chafa& lib, const Immagine& r, int colonne, 
 }
 
 // Without chafa: the same half blocks chosen here. Each cell holds at most
-// two colours already, its upper block over its lower one.
-std::vector<Cella> celleProprie(const Immagine& r, int colonne, int righe) {
+// two colours already, its upper block over its lower one; index 0 shows as
+// the background colour `sfondo`.
+std::vector<Cella> celleProprie(const Immagine& r, std::uint8_t sfondo, int colonne, int righe) {
+  auto ansi = [&](std::uint8_t i) { return coloreAnsi(i == 0 ? sfondo : i); };
   std::vector<Cella> celle(static_cast<std::size_t>(colonne) * static_cast<std::size_t>(righe));
   for (int y = 0; y < righe; ++y)
     for (int x = 0; x < colonne; ++x) {
       Cella& c = celle[static_cast<std::size_t>(y * colonne + x)];
-      const int sopra = coloreAnsi(r.at(x, y * BLOCCHI_Y));
-      const int sotto = coloreAnsi(r.at(x, y * BLOCCHI_Y + 1));
+      const int sopra = ansi(r.at(x, y * BLOCCHI_Y));
+      const int sotto = ansi(r.at(x, y * BLOCCHI_Y + 1));
       c.carattere = sopra == sotto ? U' ' : U'\u2580';
       c.primo = sopra;
       c.fondo = sotto;
@@ -115,9 +117,9 @@ std::vector<Cella> celleProprie(const Immagine& r, int colonne, int righe) {
   return celle;
 }
 
-std::vector<Cella> celleDa(const Immagine& r, int colonne, int righe) {
+std::vector<Cella> celleDa(const Immagine& r, std::uint8_t sfondo, int colonne, int righe) {
   const Chafa* lib = chafa();
-  return lib ? celleChafa(*lib, r, colonne, righe) : celleProprie(r, colonne, righe);
+  return lib ? celleChafa(*lib, r, colonne, righe) : celleProprie(r, sfondo, colonne, righe);
 }
 
 // One code point as UTF-8.
@@ -197,7 +199,7 @@ std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe) {
   togliTesti(im, f.testi);
   Immagine r = riduci(im, colonne * BLOCCHI_X, righe * BLOCCHI_Y);
   dueColoriPerCella(r, ranghi(r));
-  std::vector<Cella> celle = celleDa(r, colonne, righe);
+  std::vector<Cella> celle = celleDa(r, f.sfondo, colonne, righe);
   scriviTesti(celle, f, colonne, righe);
 
   std::string s;

@@ -36,6 +36,26 @@ struct Quadro {
   Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova"}; }
 };
 
+// The test vectors of RFC 4648: padding, and every byte value's place.
+TEST(Kitty, Base64ComeRfc4648) {
+  auto b64 = [](std::string_view t) {
+    return base64({reinterpret_cast<const std::uint8_t*>(t.data()), t.size()});
+  };
+  EXPECT_EQ(b64(""), "");
+  EXPECT_EQ(b64("f"), "Zg==");
+  EXPECT_EQ(b64("fo"), "Zm8=");
+  EXPECT_EQ(b64("foo"), "Zm9v");
+  EXPECT_EQ(b64("foob"), "Zm9vYg==");
+  EXPECT_EQ(b64("fooba"), "Zm9vYmE=");
+  EXPECT_EQ(b64("foobar"), "Zm9vYmFy");
+  const std::array<std::uint8_t, 3> alti{0xFB, 0xFF, 0xBF};
+  EXPECT_EQ(base64(alti), "+/+/");
+  std::vector<std::uint8_t> tutti(256);
+  for (std::size_t i = 0; i < tutti.size(); ++i) tutti[i] = static_cast<std::uint8_t>(i);
+  const std::vector<unsigned char> indietro = schermo::base64(base64(tutti));
+  EXPECT_EQ(std::vector<std::uint8_t>(indietro.begin(), indietro.end()), tutti);
+}
+
 class Grafici : public testing::TestWithParam<int> {};
 
 TEST_P(Grafici, KittyRestituisceIPixelEsatti) {

@@ -1,0 +1,174 @@
+// The screen libraries on the real program: none of them is loaded by a run
+// that shows nothing, each is loaded when its screen opens, and one that is
+// missing leaves its screen to the next one instead of ending the run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../device/terminale_schermo.h"
+#include "processo.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+const std::string ERRORE =
+    "Errore grafico: Graphics hardware not detected\nPremi un qualsiasi tasto per continuare:";
+const std::string VT100 = "\x1b[?1;2c";
+const std::string DA1_SIXEL = "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c";
+const char* const SCHERMO[] = {"libSDL2", "libX11", "libchafa", "libglib", "libsixel"};
+
+// Where the stand-ins for missing libraries are.
+std::string senzaLibrerie() { return prova::cartellaBin() + "/librerie_vuote"; }
+
+// The dynamic loader reports each library it maps (linked or opened later)
+// on stderr.
+prova::Opzioni conRapportoDelCaricatore() {
+  prova::Opzioni o;
+  o.argv = {prova::programma("pareggio")};
+  o.stdinTesto = ESEMPIO;
+  o.senzaTerminale = true;
+  o.ambiente["LD_DEBUG"] = "files";
+  return o;
+}
+
+TEST(Librerie, SenzaSchermoNessunaLibreriaDelloSchermo) {
+  prova::Processo p(conRapportoDelCaricatore());
+  ASSERT_EQ(p.attendiFine(20s), 1);
+  EXPECT_TRUE(p.stdoutTesto().ends_with(ERRORE)) << p.stdoutTesto();
+  const std::string& caricate = p.stderrTesto();
+  ASSERT_NE(caricate.find("libz.so.1"), std::string::npos) << "no loader report:\n" << caricate;
+  for (const char* l : SCHERMO) EXPECT_EQ(caricate.find(l), std::string::npos) << l;
+}
+
+// A display named but not there: SDL is loaded to find out, and the run
+// ends as with no display.
+TEST(Librerie, UnDisplayFaCaricareSdl) {
+  prova::Opzioni o = conRapportoDelCaricatore();
+  o.ambiente["DISPLAY"] = ":65001";
+  prova::Processo p(std::move(o));
+  ASSERT_EQ(p.attendiFine(20s), 1);
+  EXPECT_TRUE(p.stdoutTesto().ends_with(ERRORE)) << p.stdoutTesto();
+  EXPECT_NE(p.stderrTesto().find("libSDL2-2.0.so.0"), std::string::npos);
+  EXPECT_EQ(p.stderrTesto().find("libchafa"), std::string::npos);
+}
+
+// One run on a terminal that answers like a plain one (or as told), with
+// the given stand-ins found before the real libraries.
+class SulTerminale {
+ public:
+  explicit SulTerminale(std::map<std::string, std::string> ambiente,
+                        const std::string& risposta = VT100) {
+    prova::Opzioni o;
+    o.argv = {prova::programma("pareggio")};
+    o.stdinTesto = ESEMPIO;
+    o.ambiente = std::move(ambiente);
+    p_ = std::make_unique<prova::Processo>(std::move(o));
+    if (!p_->attendiUscita("Premi un tasto per terminare\n")) return;
+    p_->svuotaTerminale();
+    p_->scrivi(" ");
+    interrogato_ = p_->attendiTerminale("\x1b[c");
+    p_->svuotaTerminale();
+    if (interrogato_) p_->scrivi(risposta);
+  }
+  bool interrogato() const { return interrogato_; }
+  // The first chart once written whole.
+  std::string grafico() {
+    const auto limite = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      const std::string& t = p_->terminale();
+      const auto u = t.find("\x1b[24;1H");
+      if (u != std::string::npos && t.find("\x1b[0m", u) != std::string::npos) break;
+      if (std::chrono::steady_clock::now() > limite || !p_->inCorso()) {
+        ADD_FAILURE() << "no chart";
+        break;
+      }
+      p_->raccogli(20ms);
+    }
+    std::string s = p_->terminale();
+    p_->svuotaTerminale();
+    return s;
+  }
+  std::optional<int> finisci() {
+    p_->scrivi("x");
+    p_->raccogli(200ms);
+    p_->scrivi("x");
+    return p_->attendiFine(10s);
+  }
+  prova::Processo& processo() { return *p_; }
+
+ private:
+  std::unique_ptr<prova::Processo> p_;
+  bool interrogato_ = false;
+};
+
+// The colour a cell shows in its upper or lower half.
+int metà(const schermo::Cella& c, bool sopra) {
+  if (c.carattere == "\u2580") return sopra ? c.primo : c.fondo;
+  if (c.carattere == "\u2584") return sopra ? c.fondo : c.primo;
+  if (c.carattere == "\u2588") return c.primo;
+  return c.fondo;
+}
+
+bool blocco(const std::string& c) {
+  return c == " " || c == "\u2580" || c == "\u2584" || c == "\u2588";
+}
+
+// With SDL missing, a display that works is as no display: the terminal.
+TEST(Librerie, SenzaSdlIlTerminale) {
+  prova::Xvfb x;
+  SulTerminale t({{"DISPLAY", x.display()}, {"LD_LIBRARY_PATH", senzaLibrerie()}});
+  ASSERT_TRUE(t.interrogato()) << "the terminal was never asked";
+  EXPECT_TRUE(x.finestre("pareggio").empty()) << "a window opened without SDL";
+  const std::string s = t.grafico();
+  EXPECT_NE(s.find("Legenda:"), std::string::npos);
+  EXPECT_EQ(t.finisci(), 0);
+}
+
+// With chafa missing, the symbols look the same: every half cell in the
+// same colour, every text in its place.
+TEST(Librerie, SenzaChafaGliStessiSimboli) {
+  SulTerminale conChafa({});
+  ASSERT_TRUE(conChafa.interrogato());
+  const schermo::Griglia atteso = schermo::interpreta(conChafa.grafico(), 80, 24);
+  EXPECT_EQ(conChafa.finisci(), 0);
+
+  SulTerminale senza({{"LD_LIBRARY_PATH", senzaLibrerie()}});
+  ASSERT_TRUE(senza.interrogato());
+  const schermo::Griglia visto = schermo::interpreta(senza.grafico(), 80, 24);
+  EXPECT_EQ(senza.finisci(), 0);
+
+  int diverse = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const schermo::Cella& a = atteso.at(x, y);
+      const schermo::Cella& v = visto.at(x, y);
+      const bool uguale = blocco(a.carattere) && blocco(v.carattere)
+                              ? metà(a, true) == metà(v, true) && metà(a, false) == metà(v, false)
+                              : a.carattere == v.carattere && a.primo == v.primo &&
+                                    a.fondo == v.fondo;
+      if (!uguale && diverse++ == 0)
+        ADD_FAILURE() << "first at " << x << "," << y << ": chafa '" << a.carattere << "' "
+                      << a.primo << "/" << a.fondo << ", without '" << v.carattere << "' "
+                      << v.primo << "/" << v.fondo;
+    }
+  EXPECT_EQ(diverse, 0);
+  EXPECT_NE(visto.riga(0).find("Legenda:"), std::string::npos);
+}
+
+// With libsixel missing, a sixel terminal gets symbols, not a broken image.
+TEST(Librerie, SenzaLibsixelISimboli) {
+  SulTerminale t({{"LD_LIBRARY_PATH", senzaLibrerie()}}, DA1_SIXEL);
+  ASSERT_TRUE(t.interrogato());
+  const std::string s = t.grafico();
+  EXPECT_EQ(s.find("\x1bP"), std::string::npos) << "sixel without libsixel";
+  EXPECT_NE(schermo::interpreta(s, 80, 24).riga(0).find("Legenda:"), std::string::npos);
+  EXPECT_EQ(t.finisci(), 0);
+}
+
+}  // namespace
