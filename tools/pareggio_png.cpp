@@ -2,7 +2,6 @@
 // charts drawn by the real chart code into the in-memory device and written
 // as DIR/grafico1.png and DIR/grafico2.png instead of waiting for keys.
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "device/presentazione.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
+#include "png_tavolozza.h"
 
 namespace {
 
@@ -50,33 +50,11 @@ struct Errore : std::runtime_error {
 // A palette PNG whose indices are the screen's: index 0 shows the
 // background colour, as on the screen.
 std::vector<std::uint8_t> codificaPng(const Grafico& g) {
-  std::array<std::uint8_t, 16 * 3> mappa{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    const Rgb c = g.tavolozza[i == 0 ? (g.sfondo & 0x0F) : i];
-    mappa[i * 3] = c.r;
-    mappa[i * 3 + 1] = c.g;
-    mappa[i * 3 + 2] = c.b;
-  }
-  std::vector<std::uint8_t> indici(g.pixel.size());
-  for (std::size_t i = 0; i < indici.size(); ++i) indici[i] = g.pixel[i] & 0x0F;
-
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = LARGHEZZA;
-  img.height = ALTEZZA;
-  img.format = PNG_FORMAT_RGB_COLORMAP;
-  img.colormap_entries = 16;
-  // Flat colours compress well anyway; the fast setting halves the time.
-  img.flags = PNG_IMAGE_FLAG_FAST;
-  // Room for the largest PNG this picture can give, so it is encoded once.
-  png_alloc_size_t dimensione = PNG_IMAGE_PNG_SIZE_MAX(img);
-  std::vector<std::uint8_t> png(dimensione);
-  if (!png_image_write_to_memory(&img, png.data(), &dimensione, 0, indici.data(),
-                                 0, mappa.data()))
-    fallisci(std::string("cannot encode the picture: ") + img.message);
-  png.resize(dimensione);
-  png_image_free(&img);
-  return png;
+  std::array<Rgb, 16> mappa{};
+  for (std::size_t i = 0; i < 16; ++i) mappa[i] = g.tavolozza[i == 0 ? (g.sfondo & 0x0F) : i];
+  auto png = codificaPngTavolozza(g.pixel, LARGHEZZA, ALTEZZA, mappa);
+  if (!png) fallisci("cannot encode the picture");
+  return std::move(*png);
 }
 
 // A temporary file beside the destination, removed unless it was renamed
