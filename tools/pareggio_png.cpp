@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,19 +28,6 @@ namespace {
 
 using namespace pareggio;
 
-// One chart as drawn: its palette indices, the palette the driver file
-// gave and the background colour.
-struct Grafico {
-  std::vector<std::uint8_t> pixel;
-  Tavolozza tavolozza;
-  std::uint8_t sfondo;
-};
-
-Grafico fotografa() {
-  const Fotogramma f = fotogrammaCorrente();
-  return Grafico{{f.pixel.begin(), f.pixel.end()}, *f.tavolozza, f.sfondo};
-}
-
 // Thrown to main, so that a temporary file is removed on the way out.
 struct Errore : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -49,10 +37,10 @@ struct Errore : std::runtime_error {
 
 // A palette PNG whose indices are the screen's: index 0 shows the
 // background colour, as on the screen.
-std::vector<std::uint8_t> codificaPng(const Grafico& g) {
+std::vector<std::uint8_t> codificaPng(const Fotogramma& f) {
   std::array<Rgb, 16> mappa{};
-  for (std::size_t i = 0; i < 16; ++i) mappa[i] = g.tavolozza[i == 0 ? (g.sfondo & 0x0F) : i];
-  auto png = codificaPngTavolozza(g.pixel, LARGHEZZA, ALTEZZA, mappa);
+  for (std::size_t i = 0; i < 16; ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
+  auto png = codificaPngTavolozza(f.pixel, LARGHEZZA, ALTEZZA, mappa);
   if (!png) fallisci("cannot encode the picture");
   return std::move(*png);
 }
@@ -88,19 +76,32 @@ class FileTemporaneo {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return false;
-    if (::rename(nome_.c_str(), destinazione.c_str()) != 0) return false;
+    if (!posa(destinazione)) return false;
     rinominato_ = true;
     return true;
   }
 
  private:
+  // Replacing a file by rename makes ext4 write the new data out at once
+  // (its guard for programs that skip fsync), a millisecond a picture.
+  // Exchanging the two names replaces it as atomically without that; the
+  // old picture, now under the temporary name, then goes.
+  bool posa(const std::string& destinazione) {
+    if (::renameat2(AT_FDCWD, nome_.c_str(), AT_FDCWD, destinazione.c_str(),
+                    RENAME_EXCHANGE) == 0) {
+      ::unlink(nome_.c_str());
+      return true;
+    }
+    return ::rename(nome_.c_str(), destinazione.c_str()) == 0;
+  }
+
   std::string nome_;
   int fd_ = -1;
   bool rinominato_ = false;
 };
 
-void scriviPng(const Grafico& g, const std::string& cartella, const char* nome) {
-  const auto png = codificaPng(g);
+void scriviPng(std::span<const std::uint8_t> png, const std::string& cartella,
+               const char* nome) {
   const std::string destinazione = cartella + "/" + nome;
   FileTemporaneo f(cartella);
   if (!f.scriviEPosa(png, destinazione))
@@ -131,13 +132,25 @@ int esegui(const std::string& cartella) {
   scrW = getmaxx();
   scrH = getmaxy();
   disegnaPrimoGrafico(s);
-  const Grafico primo = fotografa();
+  // The first picture is encoded from a copy while the second is drawn and
+  // encoded: the two encodings are most of the tool's time. The files are
+  // written only once both pictures exist.
+  const Fotogramma f1 = fotogrammaCorrente();
+  const std::vector<std::uint8_t> pixel1(f1.pixel.begin(), f1.pixel.end());
+  const Tavolozza tavolozza1 = *f1.tavolozza;
+  auto primo = std::async(std::launch::async, [&] {
+    Fotogramma copia = f1;
+    copia.pixel = pixel1;
+    copia.tavolozza = &tavolozza1;
+    return codificaPng(copia);
+  });
   disegnaSecondoGrafico(s);
-  const Grafico secondo = fotografa();
+  const auto secondo = codificaPng(fotogrammaCorrente());
+  const auto png1 = primo.get();
   cleardevice();
   closegraph();
 
-  scriviPng(primo, cartella, "grafico1.png");
+  scriviPng(png1, cartella, "grafico1.png");
   scriviPng(secondo, cartella, "grafico2.png");
   return 0;
 }
