@@ -79,19 +79,8 @@ class SulTerminale {
   bool interrogato() const { return interrogato_; }
   // The first chart once written whole.
   std::string grafico() {
-    const auto limite = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-      const std::string& t = p_->terminale();
-      const auto u = t.find("\x1b[24;1H");
-      if (u != std::string::npos && t.find("\x1b[0m", u) != std::string::npos) break;
-      if (std::chrono::steady_clock::now() > limite || !p_->inCorso()) {
-        ADD_FAILURE() << "no chart";
-        break;
-      }
-      p_->raccogli(20ms);
-    }
-    std::string s = p_->terminale();
-    p_->svuotaTerminale();
+    std::string s;
+    if (!p_->prendiTerminale("\x1b[24;1H", "\x1b[0m", s)) ADD_FAILURE() << "no chart";
     return s;
   }
   std::optional<int> finisci() {

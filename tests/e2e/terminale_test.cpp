@@ -97,19 +97,8 @@ class Terminale : public testing::Test {
   // Waits until the chart is written whole (its last part, then its end
   // after that), then takes what came.
   std::string grafico(std::string_view ultimo, std::string_view fine) {
-    const auto limite = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-      const std::string& t = p_->terminale();
-      const auto u = t.find(ultimo);
-      if (u != std::string::npos && t.find(fine, u + ultimo.size()) != std::string::npos) break;
-      if (std::chrono::steady_clock::now() > limite || !p_->inCorso()) {
-        ADD_FAILURE() << "no chart";
-        break;
-      }
-      p_->raccogli(20ms);
-    }
-    std::string s = p_->terminale();
-    p_->svuotaTerminale();
+    std::string s;
+    if (!p_->prendiTerminale(ultimo, fine, s)) ADD_FAILURE() << "no chart";
     return s;
   }
   std::string sixel() { return grafico("\x1bP", "\x1b\\"); }

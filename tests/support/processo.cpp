@@ -185,6 +185,24 @@ bool Processo::attendiTerminale(std::string_view testo, std::chrono::millisecond
   return true;
 }
 
+bool Processo::prendiTerminale(std::string_view ultimo, std::string_view fine,
+                               std::string& preso, std::chrono::milliseconds limite) {
+  const auto scadenza = std::chrono::steady_clock::now() + limite;
+  bool fatto = false;
+  for (;;) {
+    const auto u = tty_.find(ultimo);
+    if (u != std::string::npos && tty_.find(fine, u + ultimo.size()) != std::string::npos) {
+      fatto = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > scadenza || !inCorso()) break;
+    pompa(20);
+  }
+  preso = std::move(tty_);
+  tty_.clear();
+  return fatto;
+}
+
 void Processo::raccogli(std::chrono::milliseconds durata) {
   auto fine = std::chrono::steady_clock::now() + durata;
   while (std::chrono::steady_clock::now() < fine) {

@@ -45,6 +45,12 @@ class Processo {
   bool attendiUscita(std::string_view testo, std::chrono::milliseconds limite = 10s);
   // Waits until the text has appeared on the terminal's output.
   bool attendiTerminale(std::string_view testo, std::chrono::milliseconds limite = 10s);
+  // Waits until `ultimo` has reached the terminal with `fine` after it (a
+  // picture written whole), then hands over all that reached the terminal
+  // and clears it. False when the process ended or time ran out first; what
+  // came is handed over all the same.
+  bool prendiTerminale(std::string_view ultimo, std::string_view fine, std::string& preso,
+                       std::chrono::milliseconds limite = 10s);
   // Collects output for the given time, or until the process ends.
   void raccogli(std::chrono::milliseconds durata);
   // Waits for the end; the exit status, 128 + N for a signal N, or nullopt
