@@ -34,4 +34,17 @@ class Libreria {
   std::unique_ptr<void, Chiudi> h_;
 };
 
+// A library's table of functions, built on the first call and never
+// destroyed: an adapter held by a static may still use it while exit runs
+// the static destructors. `riempi` takes every function into the table;
+// nullptr when the library or one of its functions is missing.
+template <class Tabella>
+const Tabella* tabellaUnica(bool (*riempi)(Tabella&)) {
+  static const Tabella* const tabella = [riempi]() -> const Tabella* {
+    auto t = std::make_unique<Tabella>();
+    return t->libreria.aperta() && riempi(*t) ? t.release() : nullptr;
+  }();
+  return tabella;
+}
+
 }  // namespace pareggio
