@@ -46,6 +46,19 @@ inline std::string domande(int primo, int ultimo) {
   return s;
 }
 
+// The worked example: its points, and its transcript up to the report's key.
+inline const Punti esempio = {{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}};
+inline const std::string rapportoEsempio =
+    "media su x = 2.500000 su y = 80.000000varianza = 1.250000 covarianza = 25.000000"
+    "num. dati = 4P.Eq = (3.000000, 90.000000)Punto medio: (2.50,80.00)\n"
+    "Retta di regressione (costi totali): y=80.00 + 20.00 (x- 2.50)\n"
+    "Retta dei costi fissi: y= 30.00\n"
+    "Retta dei ricavi totali: y=30 x\n"
+    "Punto di equilibrio: (3.00,90.00)\n"
+    "Premi un tasto per terminare\n";
+inline const std::string trascrittoEsempio =
+    "Acquisizione dati" + domande(0, 4) + domandaPrezzo + rapportoEsempio;
+
 struct Atteso {
   std::string out;  // stdout up to the report's key prompt, or up to the fault
   std::string err;  // the fault message, empty when there is none

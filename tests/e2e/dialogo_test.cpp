@@ -13,19 +13,6 @@
 namespace dialogo {
 namespace {
 
-const Punti esempio = {{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}};
-
-const std::string rapportoEsempio =
-    "media su x = 2.500000 su y = 80.000000varianza = 1.250000 covarianza = 25.000000"
-    "num. dati = 4P.Eq = (3.000000, 90.000000)Punto medio: (2.50,80.00)\n"
-    "Retta di regressione (costi totali): y=80.00 + 20.00 (x- 2.50)\n"
-    "Retta dei costi fissi: y= 30.00\n"
-    "Retta dei ricavi totali: y=30 x\n"
-    "Punto di equilibrio: (3.00,90.00)\n"
-    "Premi un tasto per terminare\n";
-
-const std::string trascrittoEsempio = "Acquisizione dati" + domande(0, 4) + domandaPrezzo + rapportoEsempio;
-
 // What follows the price prompt in the model's transcript.
 std::string rapporto(const Atteso& a) {
   return a.out.substr(a.out.find(domandaPrezzo) + domandaPrezzo.size());

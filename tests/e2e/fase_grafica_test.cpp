@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogo_modello.h"
 #include "processo.h"
 
 namespace {
@@ -15,25 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string INGRESSO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
-
-std::string richiesta(int i) {
-  const std::string n = std::to_string(i);
-  return "Inserisci la rilevazione numero " + n + " relativa alla variabile indipendente x\n" +
-         "Inserisci la rilevazione numero " + n + " relativa alla variabile dipendente y\n" +
-         "Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n";
-}
-
-const std::string RESOCONTO =
-    "Acquisizione dati" + richiesta(0) + richiesta(1) + richiesta(2) + richiesta(3) +
-    "Inserire il prezzo di vendita\n"
-    "media su x = 2.500000 su y = 80.000000varianza = 1.250000 covarianza = 25.000000"
-    "num. dati = 4P.Eq = (3.000000, 90.000000)Punto medio: (2.50,80.00)\n"
-    "Retta di regressione (costi totali): y=80.00 + 20.00 (x- 2.50)\n"
-    "Retta dei costi fissi: y= 30.00\n"
-    "Retta dei ricavi totali: y=30 x\n"
-    "Punto di equilibrio: (3.00,90.00)\n"
-    "Premi un tasto per terminare\n";
+const std::string INGRESSO = dialogo::digitato(dialogo::esempio, "30");
+const std::string& RESOCONTO = dialogo::trascrittoEsempio;
 
 const std::string TASTO = "Premi un qualsiasi tasto per continuare:";
 

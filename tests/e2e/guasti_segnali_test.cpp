@@ -28,10 +28,20 @@ class Segnali : public testing::TestWithParam<Caso> {
   static void attendiMorte(prova::Processo& p) {
     for (int i = 0; i < 1000 && p.inCorso(); ++i) ::usleep(10000);
   }
+
+  // Ctrl-C typed, or the signal sent; the program must end by it.
+  void interrompi(prova::Processo& p) const {
+    const Caso& c = GetParam();
+    if (c.daTastiera)
+      p.scrivi("\x03");
+    else
+      p.segnale(c.segnale);
+    attendiMorte(p);
+    EXPECT_EQ(p.attendiFine(5s), 128 + c.segnale);
+  }
 };
 
 TEST_P(Segnali, NellAttesaDelTasto) {
-  const Caso& c = GetParam();
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
   const termios prima = terminale.modo();
@@ -40,18 +50,12 @@ TEST_P(Segnali, NellAttesaDelTasto) {
   p.raccogli(200ms);
   ASSERT_FALSE(terminale.modo().c_lflag & ICANON) << "not yet in the key wait";
 
-  if (c.daTastiera)
-    p.scrivi("\x03");
-  else
-    p.segnale(c.segnale);
-  attendiMorte(p);
-  EXPECT_EQ(p.attendiFine(5s), 128 + c.segnale);
+  interrompi(p);
   EXPECT_TRUE(stessoModo(terminale.modo(), prima));
   EXPECT_EQ(p.stderrTesto(), "");
 }
 
 TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
-  const Caso& c = GetParam();
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
   const termios prima = terminale.modo();
@@ -65,12 +69,7 @@ TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
   p.raccogli(200ms);
   ASSERT_TRUE(p.inCorso());
   p.svuotaTerminale();
-  if (c.daTastiera)
-    p.scrivi("\x03");
-  else
-    p.segnale(c.segnale);
-  attendiMorte(p);
-  EXPECT_EQ(p.attendiFine(5s), 128 + c.segnale);
+  interrompi(p);
   EXPECT_TRUE(stessoModo(terminale.modo(), prima));
   // The screen is given back too: the cursor shown, the alternate screen left.
   EXPECT_NE(p.terminale().find("\x1b[?25h"), std::string::npos);

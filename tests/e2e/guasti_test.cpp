@@ -33,7 +33,6 @@ TEST_P(Guasti, FinisceConIlMessaggio) {
 }
 
 const std::string testa = "Acquisizione dati";
-const Punti esempio = {{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, Guasti,

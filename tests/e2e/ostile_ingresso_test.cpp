@@ -36,7 +36,6 @@ class DaFile : public testing::Test {
 };
 
 const std::string milioneDiZeri(1'000'000, '0');
-const Punti esempio = {{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}};
 const std::string transcrittoEsempio = modello(esempio, "30").out + erroreGrafico;
 
 struct Lunga {
