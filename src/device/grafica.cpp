@@ -176,6 +176,11 @@ void closegraph() noexcept {
   adattatore.reset();
 }
 
+void abbandonaGrafica() noexcept {
+  if (stato.adattatore) stato.adattatore->conservaTesto();
+  closegraph();
+}
+
 Fotogramma fotogrammaCorrente() {
   stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
   return Fotogramma{stato.pixel, &stato.tavolozza, stato.sfondo, stato.testi, stato.titolo};

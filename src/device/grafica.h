@@ -52,6 +52,10 @@ void rectangle(std::int16_t l, std::int16_t t, std::int16_t r,
                std::int16_t b) noexcept;
 void outtextxy(std::int16_t x, std::int16_t y, const char* testo);
 void closegraph() noexcept;
+// Closes the device as a fault ends the run: unlike closegraph, the text
+// screen keeps what was printed before, so that the report stays readable
+// above the fault message.
+void abbandonaGrafica() noexcept;
 
 // Shows the screen and waits for one key on it. Returns false when the
 // person closed the screen (the window); later waits then return at once.

@@ -44,6 +44,9 @@ class Presentazione {
   // Shows the picture and waits for one key (redrawing it as needed).
   // Returns false when the person closed the screen instead.
   virtual bool attendiTasto(const Fotogramma& f) = 0;
+  // The run ends by a fault: closing must leave the text screen showing
+  // what was printed before it.
+  virtual void conservaTesto() noexcept {}
 };
 
 // The picture the device holds now, titled as the next key wait would show

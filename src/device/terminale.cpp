@@ -133,11 +133,13 @@ class Terminale final : public Presentazione {
   ~Terminale() override {
     std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
     s += ESCI;
-    s += SCHERMO_VUOTO;
+    if (svuota_) s += SCHERMO_VUOTO;
     if (!perso_) tty::scrivi(s);
     tty::impostaSequenzaUscita("");
     // crudo_ gives back the terminal's mode as it goes.
   }
+
+  void conservaTesto() noexcept override { svuota_ = false; }
 
   bool attendiTasto(const Fotogramma& f) override {
     if (perso_) return true;
@@ -230,6 +232,7 @@ class Terminale final : public Presentazione {
   Tipo tipo_ = Tipo::simboli;
   int cellaX_ = CELLA_X, cellaY_ = CELLA_Y;
   bool perso_ = false;  // the terminal has gone: every wait ends at once
+  bool svuota_ = true;  // a normal close leaves an empty text screen
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace pareggio {
 namespace {
 
 void pulisci() noexcept {
-  closegraph();
+  abbandonaGrafica();
   ripristinaTerminale();
 }
 

@@ -72,10 +72,10 @@ int diversi(const schermo::Figura& a, const schermo::Figura& b, bool esatto) {
 class Terminale : public testing::Test {
  protected:
   void avvia(unsigned short colonne = 80, unsigned short righe = 24, unsigned short px = 0,
-             unsigned short py = 0) {
+             unsigned short py = 0, const std::string& ingresso = ESEMPIO) {
     prova::Opzioni o;
     o.argv = {prova::programma("pareggio")};
-    o.stdinTesto = ESEMPIO;
+    o.stdinTesto = ingresso;
     o.colonne = colonne;
     o.righe = righe;
     o.larghezzaPx = px;
@@ -264,6 +264,20 @@ INSTANTIATE_TEST_SUITE_P(Uscite, Interrotto,
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // The terminal closing under the chart: the program ends, never hangs.
+// A fault while the chart is being drawn (every y at -1: a zero-height
+// extent) gives the terminal back, but leaves the text screen as it was, so
+// that the report stays above the fault message.
+TEST_F(Terminale, UnGuastoLasciaLoSchermoDiTesto) {
+  avvia(80, 24, 0, 0, "1\n-1\n1\n2\n-1\n0\n1\n");
+  rispondi(VT100);
+  const auto stato = p_->attendiFine(10s);
+  ASSERT_TRUE(stato) << "did not end";
+  EXPECT_EQ(*stato, 1);
+  EXPECT_TRUE(p_->stderrTesto().starts_with("Floating point error: ")) << p_->stderrTesto();
+  EXPECT_TRUE(p_->terminale().ends_with(ESCI)) << "text screen cleared, or terminal not given back";
+  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), modoIniziale())) << "termios changed";
+}
+
 TEST_F(Terminale, TerminaleChiusoNonBlocca) {
   avvia();
   rispondi(VT100);
