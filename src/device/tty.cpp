@@ -32,14 +32,16 @@ int annidati = 0;
 char uscita[256];
 volatile std::sig_atomic_t lunghezzaUscita = 0;
 
-void scriviTutto(int dove, const char* p, std::size_t n) noexcept {
+// Async-signal-safe: only write(2).
+bool scriviTutto(int dove, const char* p, std::size_t n) noexcept {
   while (n > 0) {
     ssize_t w = ::write(dove, p, n);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
+    if (w <= 0) return false;
     p += w;
     n -= static_cast<std::size_t>(w);
   }
+  return true;
 }
 
 }  // namespace
@@ -113,17 +115,7 @@ long leggi(char* buf, std::size_t n, int timeoutMs) noexcept {
 
 bool scrivi(std::string_view dati) noexcept {
   const int t = descrittore();
-  if (t < 0) return false;
-  const char* p = dati.data();
-  std::size_t n = dati.size();
-  while (n > 0) {
-    ssize_t w = ::write(t, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
+  return t >= 0 && scriviTutto(t, dati.data(), dati.size());
 }
 
 void impostaSequenzaUscita(std::string_view seq) noexcept {
