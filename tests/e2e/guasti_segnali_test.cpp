@@ -29,6 +29,13 @@ class Segnali : public testing::TestWithParam<Caso> {
     for (int i = 0; i < 1000 && p.inCorso(); ++i) ::usleep(10000);
   }
 
+  // Types a two-point dialogue and waits until its report is out.
+  static void finoAlResoconto(prova::Processo& p) {
+    p.scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
+    ASSERT_TRUE(p.attendiUscita(attesaTasto));
+    p.raccogli(200ms);
+  }
+
   // Ctrl-C typed, or the signal sent; the program must end by it.
   void interrompi(prova::Processo& p) const {
     const Caso& c = GetParam();
@@ -45,9 +52,7 @@ TEST_P(Segnali, NellAttesaDelTasto) {
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
   const termios prima = terminale.modo();
-  p.scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
-  ASSERT_TRUE(p.attendiUscita(attesaTasto));
-  p.raccogli(200ms);
+  ASSERT_NO_FATAL_FAILURE(finoAlResoconto(p));
   ASSERT_FALSE(terminale.modo().c_lflag & ICANON) << "not yet in the key wait";
 
   interrompi(p);
@@ -59,9 +64,7 @@ TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
   const termios prima = terminale.modo();
-  p.scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
-  ASSERT_TRUE(p.attendiUscita(attesaTasto));
-  p.raccogli(200ms);
+  ASSERT_NO_FATAL_FAILURE(finoAlResoconto(p));
   p.svuotaTerminale();
   p.scrivi("k");
   // The chart takes over the terminal's alternate screen.
