@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "device/finestra.h"
-#include "device/finestra_quadro.h"
-#include "device/grafica.h"
+#include "device/window/finestra.h"
+#include "device/window/finestra_quadro.h"
+#include "device/core/grafica.h"
 
 namespace {
 

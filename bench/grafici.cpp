@@ -1,7 +1,7 @@
 // Drawing each chart of the worked example into the in-memory screen.
 #include <benchmark/benchmark.h>
 
-#include "device/grafica.h"
+#include "device/core/grafica.h"
 #include "esempio.h"
 #include "flow/fasi.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "device/grafica.h"
+#include "device/core/grafica.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // work between the key that starts a chart and the bytes that show it.
 #include <benchmark/benchmark.h>
 
-#include "device/presentazione.h"
-#include "device/terminale_kitty.h"
-#include "device/terminale_riduzione.h"
-#include "device/terminale_simboli.h"
-#include "device/terminale_sixel.h"
+#include "device/presentation/presentazione.h"
+#include "device/terminal/terminale_kitty.h"
+#include "device/terminal/terminale_riduzione.h"
+#include "device/terminal/terminale_simboli.h"
+#include "device/terminal/terminale_sixel.h"
 #include "esempio.h"
 
 namespace {

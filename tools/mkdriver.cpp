@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/filedriver.h"
-#include "vga16.h"
+#include "device/core/filedriver.h"
+#include "device/core/vga16.h"
 
 int main(int argc, char** argv) {
   using namespace pareggio;

@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/mappa.h"
-#include "device/grafica.h"
-#include "device/presentazione.h"
+#include "device/core/grafica.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
 #include "png_tavolozza.h"
@@ -121,16 +119,8 @@ int esegui(const std::string& cartella) {
   StatoRun s;
   faseTestuale(s);
 
-  std::int16_t driver = MEMORIA;
-  std::int16_t modo = VGA16;
-  initgraph(&driver, &modo, "");
-  s.errorcode = graphresult();
-  if (s.errorcode != grOk) {
-    std::printf("Errore grafico: %s\n", grapherrormsg(s.errorcode).c_str());
-    return 1;
-  }
-  scrW = getmaxx();
-  scrH = getmaxy();
+  s.gdriver = MEMORIA;
+  if (!apriFaseGrafica(s)) return 1;
   disegnaPrimoGrafico(s);
   // The first picture is encoded from a copy while the second is drawn and
   // encoded: the two encodings are most of the tool's time. The files are

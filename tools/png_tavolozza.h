@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "device/presentazione.h"
+#include "device/presentation/presentazione.h"
 
 namespace pareggio {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "charts/intero.h"
-#include "device/grafica.h"
+#include "device/core/grafica.h"
 #include "stats/guasto.h"
 #include "stats/regressione.h"
 

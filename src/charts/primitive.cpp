@@ -6,7 +6,7 @@
 #include "charts/intero.h"
 #include "charts/mappa.h"
 #include "charts/ritaglio.h"
-#include "device/grafica.h"
+#include "device/core/grafica.h"
 #include "stats/estremi.h"
 #include "stats/guasto.h"
 

@@ -6,8 +6,8 @@
 #include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
-#include "device/grafica.h"
-#include "device/tastiera.h"
+#include "device/core/grafica.h"
+#include "flow/tasto.h"
 #include "flow/fasi.h"
 
 namespace pareggio {
@@ -46,18 +46,25 @@ void disegnaSecondoGrafico(const StatoRun& s) {
   disegnaLegenda();
 }
 
-void faseGrafica(StatoRun& s) {
-  s.gdriver = DETECT;
-  initgraph(&s.gdriver, &s.gmode, "");
+bool apriFaseGrafica(StatoRun& s, const char* cartella) {
+  initgraph(&s.gdriver, &s.gmode, cartella);
   s.errorcode = graphresult();
   if (s.errorcode != grOk) {
     std::printf("Errore grafico: %s\n", grapherrormsg(s.errorcode).c_str());
+    return false;
+  }
+  scrW = getmaxx();
+  scrH = getmaxy();
+  return true;
+}
+
+void faseGrafica(StatoRun& s) {
+  s.gdriver = DETECT;
+  if (!apriFaseGrafica(s)) {
     std::printf("Premi un qualsiasi tasto per continuare:");
     getch();
     std::exit(1);
   }
-  scrW = getmaxx();
-  scrH = getmaxy();
 
   disegnaPrimoGrafico(s);
   getch();

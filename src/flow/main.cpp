@@ -1,4 +1,4 @@
-#include "device/tastiera.h"
+#include "flow/tasto.h"
 #include "flow/fasi.h"
 
 int main() {

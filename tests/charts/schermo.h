@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "charts/mappa.h"
-#include "device/grafica.h"
+#include "device/core/grafica.h"
+#include "flow/fasi.h"
 #include "stats/estremi.h"
 
 namespace prova_grafici {
@@ -41,9 +42,9 @@ class Schermo : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (pareggio::graficaAperta()) return;
-    std::int16_t driver = pareggio::MEMORIA, modo = pareggio::VGA16;
-    pareggio::initgraph(&driver, &modo, PAREGGIO_BIN_DIR);
-    ASSERT_EQ(pareggio::graphresult(), pareggio::grOk);
+    pareggio::StatoRun s;
+    s.gdriver = pareggio::MEMORIA;
+    ASSERT_TRUE(pareggio::apriFaseGrafica(s, PAREGGIO_BIN_DIR));
   }
   void SetUp() override {
     ASSERT_TRUE(pareggio::graficaAperta());

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "device/grafica.h"
+#include "device/core/grafica.h"
 #include "processo.h"
 
 namespace prova {

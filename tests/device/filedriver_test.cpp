@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "device/filedriver.h"
-#include "device/grafica.h"
+#include "device/core/filedriver.h"
+#include "device/core/grafica.h"
 #include "dispositivo.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/finestra.h"
-#include "device/finestra_quadro.h"
-#include "device/grafica.h"
+#include "device/window/finestra.h"
+#include "device/window/finestra_quadro.h"
+#include "device/core/grafica.h"
 #include "xvfb.h"
 
 namespace pareggio {

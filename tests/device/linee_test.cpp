@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/grafica.h"
+#include "device/core/grafica.h"
 #include "dispositivo.h"
 
 namespace {

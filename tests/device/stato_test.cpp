@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "device/grafica.h"
-#include "device/presentazione.h"
+#include "device/core/grafica.h"
+#include "device/presentation/presentazione.h"
 #include "dispositivo.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "device/terminale_kitty.h"
-#include "device/terminale_riduzione.h"
-#include "device/terminale_simboli.h"
-#include "device/terminale_sixel.h"
+#include "device/terminal/terminale_kitty.h"
+#include "device/terminal/terminale_riduzione.h"
+#include "device/terminal/terminale_simboli.h"
+#include "device/terminal/terminale_sixel.h"
 #include "esempio.h"
 #include "terminale_schermo.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/terminale_risposte.h"
+#include "device/terminal/terminale_risposte.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/presentazione.h"
+#include "device/presentation/presentazione.h"
 
 namespace schermo {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "device/font8x8.h"
-#include "device/grafica.h"
-#include "device/presentazione.h"
+#include "device/core/font8x8.h"
+#include "device/core/grafica.h"
+#include "device/presentation/presentazione.h"
 #include "dispositivo.h"
 
 namespace {

@@ -24,7 +24,7 @@ const std::string DA1_SIXEL = "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c";
 const char* const SCHERMO[] = {"libSDL2", "libX11", "libchafa", "libglib", "libsixel"};
 
 // Where the stand-ins for missing libraries are.
-std::string senzaLibrerie() { return prova::cartellaBin() + "/librerie_vuote"; }
+std::string senzaLibrerie() { return prova::cartellaProve() + "/librerie_vuote"; }
 
 // The dynamic loader reports each library it maps (linked or opened later)
 // on stderr.

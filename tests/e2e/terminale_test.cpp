@@ -11,7 +11,7 @@
 
 #include "esempio.h"
 #include "../device/terminale_schermo.h"
-#include "device/terminale_riduzione.h"
+#include "device/terminal/terminale_riduzione.h"
 #include "dialogo_esecuzione.h"
 #include "processo.h"
 #include "xvfb.h"

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "device/filedriver.h"
-#include "device/grafica.h"
+#include "device/core/filedriver.h"
+#include "device/core/grafica.h"
 
 namespace {
 

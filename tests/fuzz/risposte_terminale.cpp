@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "device/terminale_risposte.h"
+#include "device/terminal/terminale_risposte.h"
 
 namespace {
 

@@ -3,16 +3,10 @@
 // device: the pictures that encoders, adapters and benchmarks work on.
 #pragma once
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
-#include "charts/mappa.h"
-#include "device/grafica.h"
-#include "device/presentazione.h"
+#include "device/core/grafica.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
 #include "stats/estremi.h"
@@ -21,15 +15,6 @@
 namespace esempio {
 
 using namespace pareggio;
-
-// Programs, tests and benchmarks all lie beside the driver file.
-inline std::string cartellaDelProgramma() {
-  char percorso[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", percorso, sizeof percorso - 1);
-  if (n <= 0) return "";
-  std::string p(percorso, static_cast<std::size_t>(n));
-  return p.substr(0, p.rfind('/'));
-}
 
 // The run state after the text phase, with the plot extent set as the
 // driver leaves it.
@@ -50,16 +35,13 @@ inline StatoRun stato() {
   return s;
 }
 
-// Opens the in-memory screen unless the device is open, and sets the
-// screen extent as the chart phase does.
+// Opens the in-memory screen as the chart phase opens its device, with the
+// build's driver file, unless the device is open already.
 inline void apriSchermo() {
-  if (!graficaAperta()) {
-    std::int16_t driver = MEMORIA, modo = VGA16;
-    initgraph(&driver, &modo, cartellaDelProgramma().c_str());
-    if (graphresult() != grOk) std::abort();
-  }
-  scrW = getmaxx();
-  scrH = getmaxy();
+  if (graficaAperta()) return;
+  StatoRun s;
+  s.gdriver = MEMORIA;
+  if (!apriFaseGrafica(s, PAREGGIO_BIN_DIR)) std::abort();
 }
 
 // The device holds chart 1 or 2 afterwards; the frame is valid until the

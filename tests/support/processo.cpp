@@ -32,6 +32,7 @@ void chiudi(int& fd) {
 }  // namespace
 
 std::string cartellaBin() { return PAREGGIO_BIN_DIR; }
+std::string cartellaProve() { return PAREGGIO_PROVE_DIR; }
 
 std::string programma(std::string_view nome) {
   return cartellaBin() + "/" + std::string(nome);

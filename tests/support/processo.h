@@ -81,6 +81,8 @@ class Processo {
 
 // The folder holding the programs under test and their driver file.
 std::string cartellaBin();
+// The folder of the test programs and their helpers (stub libraries).
+std::string cartellaProve();
 // The path of a program in that folder.
 std::string programma(std::string_view nome);
 

@@ -1,0 +1,37 @@
+// Every signal handler of the program, in one place: the signals that end
+// the run give the terminal back first, and a change of the terminal's size
+// wakes whoever shows a chart in it.
+#pragma once
+
+#include <signal.h>
+
+namespace pareggio {
+
+// Ctrl-C, SIGTERM and SIGHUP: the terminal back, then the signal's own
+// default action, so that the parent sees how the program ended. A signal
+// ignored at start (nohup) stays ignored. Also gives the terminal back at
+// exit, which libraries such as Xlib call on their own.
+void installaSegnali();
+
+// SIGWINCH as a byte on a pipe for as long as it lives, so that a wait in
+// poll wakes up when the terminal is resized; the earlier handler comes
+// back when it ends.
+class AvvisoRidimensione {
+ public:
+  AvvisoRidimensione() noexcept;
+  ~AvvisoRidimensione();
+  AvvisoRidimensione(const AvvisoRidimensione&) = delete;
+  AvvisoRidimensione& operator=(const AvvisoRidimensione&) = delete;
+
+  // Readable after a resize; -1 when the pipe could not be made.
+  int lettura() const noexcept { return fd_[0]; }
+  // Takes the pending notices, so that the next poll waits again.
+  void svuota() noexcept;
+
+ private:
+  int fd_[2] = {-1, -1};
+  struct sigaction prima_ {};
+  bool installato_ = false;
+};
+
+}  // namespace pareggio

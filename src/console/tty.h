@@ -1,0 +1,52 @@
+// The console module: the one place that owns the controlling terminal.
+// It opens /dev/tty, switches it to raw mode and back exactly, keeps the
+// bytes that give the screen back, reads keys (tastiera.h) and installs
+// every signal handler of the program (segnali.h). The dialogue, the window
+// and the terminal adapter all go through it; nothing else touches termios.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace pareggio::tty {
+
+// /dev/tty, opened once on first use; -1 when there is no controlling
+// terminal.
+int descrittore() noexcept;
+
+// Non-canonical mode without echo for as long as it lives (signals stay on,
+// so Ctrl-C still interrupts). The earlier mode comes back when it ends, or
+// from ripristinaTerminale if the program ends first.
+class ModoCrudo {
+ public:
+  ModoCrudo() noexcept;
+  ~ModoCrudo();
+  ModoCrudo(const ModoCrudo&) = delete;
+  ModoCrudo& operator=(const ModoCrudo&) = delete;
+  bool attivo() const noexcept { return attivo_; }
+
+ private:
+  bool attivo_ = false;
+};
+
+// Reads what is there, waiting at most timeoutMs (-1: no limit). Returns the
+// byte count, 0 at end of input or when the terminal is gone, -1 on timeout.
+long leggi(char* buf, std::size_t n, int timeoutMs) noexcept;
+
+// Writes everything, retrying short writes; false when the terminal is gone.
+bool scrivi(std::string_view dati) noexcept;
+
+// Bytes that give the screen back (leave the alternate screen, show the
+// cursor, ...): written by ripristinaTerminale while set. The terminal
+// adapter sets them while it shows a chart and clears them after.
+void impostaSequenzaUscita(std::string_view seq) noexcept;
+
+}  // namespace pareggio::tty
+
+namespace pareggio {
+
+// Gives the terminal back (the exit bytes, then line mode and echo) from
+// anywhere, a signal handler included. Safe to call twice.
+void ripristinaTerminale() noexcept;
+
+}  // namespace pareggio

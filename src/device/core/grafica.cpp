@@ -1,0 +1,205 @@
+// The device state and its operations. The screen itself always exists, so
+// drawing is defined (and clipped) whether or not the device is open; only
+// showing it needs an adapter.
+#include "device/core/grafica.h"
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/core/filedriver.h"
+#include "device/core/font8x8.h"
+#include "device/presentation/presentazione.h"
+#include "device/core/memoria.h"
+#include "device/core/raster.h"
+#include "device/terminal/terminale.h"
+#include "device/window/finestra.h"
+
+namespace pareggio {
+
+namespace {
+
+struct Stato {
+  std::array<std::uint8_t, LARGHEZZA * ALTEZZA> pixel{};
+  std::uint8_t colore = 15;
+  std::uint8_t sfondo = 0;
+  std::int16_t risultato = grOk;
+  Tavolozza tavolozza{};
+  std::vector<TestoScritto> testi;
+  std::unique_ptr<Presentazione> adattatore;
+  std::int16_t driver = DETECT;  // the adapter that opened
+  unsigned attese = 0;           // key waits since opening
+  bool chiusa = false;           // the person closed the screen
+  std::string titolo;
+};
+
+Stato stato;
+
+Quadro quadro() noexcept { return Quadro{stato.pixel, LARGHEZZA, ALTEZZA}; }
+
+// Colours outside 0-15 keep their low four bits, as 16-colour hardware did.
+std::uint8_t indice(std::int16_t colore) noexcept {
+  return static_cast<std::uint8_t>(colore & 0x0F);
+}
+
+// An adapter that fails to start is an adapter that is not there.
+std::unique_ptr<Presentazione> prova(std::unique_ptr<Presentazione> (*apertura)()) {
+  try {
+    return apertura();
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// The adapter for the driver number, and the number of the one that opened.
+std::pair<std::unique_ptr<Presentazione>, std::int16_t> apri(std::int16_t driver) {
+  switch (driver) {
+    case DETECT:
+      if (auto p = prova(apriFinestra)) return {std::move(p), FINESTRA};
+      return {prova(apriTerminale), TERMINALE};
+    case FINESTRA: return {prova(apriFinestra), FINESTRA};
+    case TERMINALE: return {prova(apriTerminale), TERMINALE};
+    case MEMORIA: return {prova(apriMemoria), MEMORIA};
+    default: return {nullptr, driver};
+  }
+}
+
+std::string fileDriver(const char* path) {
+  const std::string cartella = path ? path : "";
+  if (cartella.empty()) return FILE_DRIVER;
+  return cartella + (cartella.back() == '/' ? "" : "/") + FILE_DRIVER;
+}
+
+}  // namespace
+
+void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path) {
+  if (stato.adattatore) {  // already open: it stays as it is
+    stato.risultato = grOk;
+    if (driver) *driver = stato.driver;
+    if (mode) *mode = VGA16;
+    return;
+  }
+  Driver d;
+  std::pair<std::unique_ptr<Presentazione>, std::int16_t> aperto;
+  try {
+    // The driver file first, whichever adapter is chosen.
+    stato.risultato = caricaDriver(fileDriver(path), &d);
+    if (stato.risultato != grOk) return;
+    aperto = apri(driver ? *driver : DETECT);
+    stato.testi.reserve(16);
+  } catch (const std::bad_alloc&) {
+    stato.risultato = grNoLoadMem;
+    return;
+  }
+  if (!aperto.first) {
+    stato.risultato = grNotDetected;
+    return;
+  }
+  stato.adattatore = std::move(aperto.first);
+  stato.driver = aperto.second;
+  stato.tavolozza = d.tavolozza;
+  stato.pixel.fill(0);
+  stato.testi.clear();
+  stato.colore = 15;
+  stato.sfondo = 0;
+  stato.attese = 0;
+  stato.chiusa = false;
+  stato.risultato = grOk;
+  if (driver) *driver = stato.driver;
+  if (mode) *mode = VGA16;
+}
+
+std::int16_t graphresult() noexcept { return std::exchange(stato.risultato, grOk); }
+
+std::string grapherrormsg(std::int16_t code) {
+  switch (code) {
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFileNotFound: return std::string("Device driver file not found (") + FILE_DRIVER + ")";
+    case grInvalidDriver: return std::string("Invalid device driver file (") + FILE_DRIVER + ")";
+    case grNoLoadMem: return "Not enough memory to load driver";
+    case grIOerror: return "Graphics I/O error";
+    default: return "Graphics error (" + std::to_string(code) + ")";
+  }
+}
+
+std::int16_t getmaxx() noexcept { return LARGHEZZA - 1; }
+std::int16_t getmaxy() noexcept { return ALTEZZA - 1; }
+
+void cleardevice() noexcept {
+  stato.pixel.fill(0);
+  stato.testi.clear();
+}
+
+void setbkcolor(std::int16_t colore) noexcept { stato.sfondo = indice(colore); }
+std::int16_t getcolor() noexcept { return stato.colore; }
+void setcolor(std::int16_t colore) noexcept { stato.colore = indice(colore); }
+
+void putpixel(std::int16_t x, std::int16_t y, std::int16_t colore) noexcept {
+  tracciaPunto(quadro(), x, y, indice(colore));
+}
+
+void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) noexcept {
+  tracciaLinea(quadro(), x1, y1, x2, y2, stato.colore);
+}
+
+void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) noexcept {
+  const Quadro q = quadro();
+  tracciaLinea(q, l, t, r, t, stato.colore);
+  tracciaLinea(q, r, t, r, b, stato.colore);
+  tracciaLinea(q, r, b, l, b, stato.colore);
+  tracciaLinea(q, l, b, l, t, stato.colore);
+}
+
+void outtextxy(std::int16_t x, std::int16_t y, const char* testo) {
+  if (!testo) return;
+  const std::string s(testo);
+  const Quadro q = quadro();
+  int sinistra = x;  // int: a long text runs past the int16 range harmlessly
+  for (const char c : s) {
+    const Glifo& g = glifo(static_cast<unsigned char>(c));
+    for (int riga = 0; riga < LATO_GLIFO; ++riga)
+      for (int colonna = 0; colonna < LATO_GLIFO; ++colonna)
+        if (acceso(g, riga, colonna)) tracciaPunto(q, sinistra + colonna, y + riga, stato.colore);
+    sinistra += LATO_GLIFO;
+    if (sinistra >= LARGHEZZA) break;  // the rest lies off the screen
+  }
+  stato.testi.push_back(TestoScritto{x, y, stato.colore, s});
+}
+
+void closegraph() noexcept {
+  // Taken out first, so that a call made while it is being destroyed (a
+  // fault during the window's closing) finds the device already closed.
+  std::unique_ptr<Presentazione> adattatore = std::move(stato.adattatore);
+  adattatore.reset();
+}
+
+void abbandonaGrafica() noexcept {
+  if (stato.adattatore) stato.adattatore->conservaTesto();
+  closegraph();
+}
+
+Fotogramma fotogrammaCorrente() {
+  stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
+  return Fotogramma{stato.pixel, &stato.tavolozza, stato.sfondo, stato.testi, stato.titolo};
+}
+
+bool attendiTastoGrafico() {
+  if (!stato.adattatore || stato.chiusa) return false;
+  const Fotogramma f = fotogrammaCorrente();
+  ++stato.attese;
+  if (!stato.adattatore->attendiTasto(f)) stato.chiusa = true;
+  return !stato.chiusa;
+}
+
+bool graficaAperta() noexcept { return stato.adattatore != nullptr; }
+
+std::span<const std::uint8_t> framebuffer() noexcept { return stato.pixel; }
+std::int16_t coloreSfondo() noexcept { return stato.sfondo; }
+
+}  // namespace pareggio

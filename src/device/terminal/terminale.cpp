@@ -1,0 +1,198 @@
+#include "device/terminal/terminale.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "device/presentation/presentazione.h"
+#include "device/terminal/libreria_sixel.h"
+#include "device/terminal/terminale_kitty.h"
+#include "device/terminal/terminale_riduzione.h"
+#include "device/terminal/terminale_risposte.h"
+#include "device/terminal/terminale_simboli.h"
+#include "device/terminal/terminale_sixel.h"
+#include "console/segnali.h"
+#include "console/tty.h"
+
+namespace pareggio {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every terminal answers DA1 at once; this is what a silent one costs.
+constexpr auto ATTESA_RISPOSTE = 300ms;
+// How long the rest of a key's escape sequence may take to arrive.
+constexpr int ATTESA_SEQUENZA_MS = 50;
+// A text cell's size when the terminal tells nothing about pixels.
+constexpr int CELLA_X = 8, CELLA_Y = 16;
+constexpr unsigned ID_KITTY = 1;
+
+constexpr const char* ENTRA = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+constexpr const char* ESCI = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
+// Closing the device goes back to an empty text screen.
+constexpr const char* SCHERMO_VUOTO = "\x1b[H\x1b[2J";
+
+enum class Tipo { sixel, kitty, simboli };
+
+struct Misure {
+  int colonne = 80, righe = 24;
+  int larghezzaPx = 0, altezzaPx = 0;  // 0: not told
+};
+
+Misure misura() noexcept {
+  Misure m;
+  winsize ws{};
+  if (::ioctl(tty::descrittore(), TIOCGWINSZ, &ws) == 0) {
+    if (ws.ws_col > 0) m.colonne = ws.ws_col;
+    if (ws.ws_row > 0) m.righe = ws.ws_row;
+    m.larghezzaPx = ws.ws_xpixel;
+    m.altezzaPx = ws.ws_ypixel;
+  }
+  return m;
+}
+
+// The largest size of the picture's shape that fits, never larger than it.
+std::pair<int, int> dimensioneCheEntra(int larghezza, int altezza) noexcept {
+  if (larghezza >= LARGHEZZA && altezza >= ALTEZZA) return {LARGHEZZA, ALTEZZA};
+  if (larghezza * ALTEZZA <= altezza * LARGHEZZA)
+    return {std::max(1, larghezza), std::max(1, larghezza * ALTEZZA / LARGHEZZA)};
+  return {std::max(1, altezza * LARGHEZZA / ALTEZZA), std::max(1, altezza)};
+}
+
+class Terminale final : public Presentazione {
+ public:
+  Terminale() {
+    tty::impostaSequenzaUscita(ESCI);
+    // The screen first, so that a terminal that prints the query instead of
+    // answering it prints it where the chart will cover it.
+    if (!tty::scrivi(ENTRA)) perso_ = true;
+    chiediCapacita();
+    const Capacita& c = lettore_.capacita;
+    // libsixel is loaded only here, for a sixel terminal; where it is not
+    // installed the picture goes as kitty graphics or symbols instead.
+    tipo_ = c.sixel && sixel() ? Tipo::sixel : c.kitty ? Tipo::kitty : Tipo::simboli;
+    if (tipo_ == Tipo::kitty) {
+      tty::impostaSequenzaUscita(std::string(KITTY_CANCELLA) + ESCI);
+    }
+  }
+
+  ~Terminale() override {
+    std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
+    s += ESCI;
+    if (svuota_) s += SCHERMO_VUOTO;
+    if (!perso_) tty::scrivi(s);
+    tty::impostaSequenzaUscita("");
+    // crudo_ gives back the terminal's mode as it goes.
+  }
+
+  void conservaTesto() noexcept override { svuota_ = false; }
+
+  bool attendiTasto(const Fotogramma& f) override {
+    if (perso_) return true;
+    mostra(f);
+    for (;;) {
+      if (perso_) return true;
+      if (!lettore_.tasti.empty()) {
+        lettore_.tasti.pop_front();
+        return true;
+      }
+      pollfd p[2] = {{tty::descrittore(), POLLIN, 0}, {avviso_.lettura(), POLLIN, 0}};
+      const int r = ::poll(p, avviso_.lettura() >= 0 ? 2 : 1,
+                           tastoSospeso(lettore_) ? ATTESA_SEQUENZA_MS : -1);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        perso_ = true;
+        continue;
+      }
+      if (r == 0) {
+        chiudiSospeso(lettore_);
+        continue;
+      }
+      if (p[1].revents & POLLIN) {
+        avviso_.svuota();
+        mostra(f);
+      }
+      if (p[0].revents) leggiDalTerminale(0);
+    }
+  }
+
+ private:
+  // Reads what is there (waiting at most attesaMs); false on timeout.
+  bool leggiDalTerminale(int attesaMs) {
+    char buf[4096];
+    const long n = tty::leggi(buf, sizeof buf, attesaMs);
+    if (n == 0) perso_ = true;
+    if (n <= 0) return false;
+    leggiRisposte(lettore_, std::string_view(buf, static_cast<std::size_t>(n)));
+    return true;
+  }
+
+  void chiediCapacita() {
+    const Misure m = misura();
+    if (perso_ || !tty::scrivi(domandaCapacita(m.larghezzaPx == 0 || m.altezzaPx == 0))) {
+      perso_ = true;
+      return;
+    }
+    const auto fine = std::chrono::steady_clock::now() + ATTESA_RISPOSTE;
+    while (!lettore_.capacita.da1 && !perso_) {
+      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+          fine - std::chrono::steady_clock::now());
+      if (resta.count() <= 0 || !leggiDalTerminale(static_cast<int>(resta.count()))) break;
+    }
+    const Capacita& c = lettore_.capacita;
+    // The cell size stays when the terminal is resized; the pixel size may
+    // not be told again.
+    if (m.larghezzaPx > 0 && m.altezzaPx > 0) {
+      cellaX_ = std::max(1, m.larghezzaPx / m.colonne);
+      cellaY_ = std::max(1, m.altezzaPx / m.righe);
+    } else if (c.larghezzaPx > 0 && c.altezzaPx > 0) {
+      cellaX_ = std::max(1, c.larghezzaPx / m.colonne);
+      cellaY_ = std::max(1, c.altezzaPx / m.righe);
+    }
+  }
+
+  void mostra(const Fotogramma& f) {
+    const Misure m = misura();
+    std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
+    s += "\x1b[0m\x1b[H\x1b[2J";
+    if (tipo_ == Tipo::simboli) {
+      s += disegnaSimboli(f, m.colonne, m.righe);
+    } else {
+      const int larghezza = m.larghezzaPx > 0 ? m.larghezzaPx : cellaX_ * m.colonne;
+      const int altezza = m.altezzaPx > 0 ? m.altezzaPx : cellaY_ * m.righe;
+      // A sixel image that reaches the last row scrolls the screen: it
+      // keeps clear of it. A kitty image leaves the cursor where it is.
+      const int righe = tipo_ == Tipo::sixel ? std::max(1, m.righe - 1) : m.righe;
+      const auto [w, h] = dimensioneCheEntra(larghezza, altezza * righe / m.righe);
+      Immagine im = immagineDi(f);
+      if (w < im.larghezza || h < im.altezza) im = riduci(im, w, h);
+      s += "\x1b[1;1H";
+      s += tipo_ == Tipo::sixel ? codificaSixel(im) : codificaKitty(im, ID_KITTY);
+    }
+    if (!tty::scrivi(s)) perso_ = true;
+  }
+
+  tty::ModoCrudo crudo_;  // first: no reply or key is echoed over the chart
+  AvvisoRidimensione avviso_;
+  LettoreRisposte lettore_;
+  Tipo tipo_ = Tipo::simboli;
+  int cellaX_ = CELLA_X, cellaY_ = CELLA_Y;
+  bool perso_ = false;  // the terminal has gone: every wait ends at once
+  bool svuota_ = true;  // a normal close leaves an empty text screen
+};
+
+}  // namespace
+
+std::unique_ptr<Presentazione> apriTerminale() {
+  if (tty::descrittore() < 0) return nullptr;
+  return std::make_unique<Terminale>();
+}
+
+}  // namespace pareggio

@@ -1,0 +1,62 @@
+#include "device/window/finestra_quadro.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "device/presentation/presentazione.h"
+
+namespace pareggio {
+
+int scalaMassima(int w, int h) noexcept {
+  return std::max(1, std::min(w / LARGHEZZA, h / ALTEZZA));
+}
+
+Posa colloca(int w, int h) noexcept {
+  const int k = scalaMassima(w, h);
+  return {(w - LARGHEZZA * k) / 2, (h - ALTEZZA * k) / 2, k};
+}
+
+void componi(std::span<const std::uint8_t> pixel,
+             const std::array<std::uint32_t, 16>& colori, std::uint32_t bordo,
+             std::span<std::uint32_t> dest, int w, int h, int passo) noexcept {
+  if (w <= 0 || h <= 0 || passo < w) return;
+  // Only whole rows that lie inside dest are written.
+  const std::size_t righe = std::min<std::size_t>(
+      static_cast<std::size_t>(h),
+      (dest.size() + static_cast<std::size_t>(passo - w)) / static_cast<std::size_t>(passo));
+  const bool intero = pixel.size() >= static_cast<std::size_t>(LARGHEZZA) * ALTEZZA;
+  const Posa p = colloca(w, h);
+  const int k = p.scala;
+  const int c0 = std::clamp(p.x, 0, w);
+  const int c1 = std::clamp(p.x + LARGHEZZA * k, 0, w);
+
+  for (std::size_t r = 0; r < righe; ++r) {
+    std::uint32_t* d = dest.data() + r * static_cast<std::size_t>(passo);
+    const int sy = static_cast<int>(r) - p.y;
+    if (!intero || sy < 0 || sy >= ALTEZZA * k) {
+      std::fill(d, d + w, bordo);
+      continue;
+    }
+    // The rows of one picture row are copies of its first.
+    if (r > 0 && sy % k != 0) {
+      std::memcpy(d, d - passo, static_cast<std::size_t>(w) * sizeof *d);
+      continue;
+    }
+    std::fill(d, d + c0, bordo);
+    std::fill(d + c1, d + w, bordo);
+    const std::uint8_t* s = pixel.data() + static_cast<std::size_t>(sy / k) * LARGHEZZA;
+    if (k == 1) {
+      for (int c = c0; c < c1; ++c) d[c] = colori[s[c - p.x] & 0x0F];
+      continue;
+    }
+    // Picture pixel sx covers columns p.x + sx * k ... p.x + sx * k + k - 1.
+    for (int sx = (c0 - p.x) / k, c = c0; c < c1; ++sx) {
+      const int fine = std::min(c1, p.x + (sx + 1) * k);
+      const std::uint32_t v = colori[s[sx] & 0x0F];
+      for (; c < fine; ++c) d[c] = v;
+    }
+  }
+}
+
+}  // namespace pareggio
