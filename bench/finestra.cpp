@@ -19,6 +19,7 @@
 #include "device/window/finestra.h"
 #include "device/window/finestra_quadro.h"
 #include "device/core/grafica.h"
+#include "device/core/vga16.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ ServerX& server() {
   return s;
 }
 
-const Tavolozza tavolozza{{{0, 0, 0}, {0, 0, 0xAA}, {0, 0xAA, 0}, {0, 0xAA, 0xAA},
-                           {0xAA, 0, 0}, {0xAA, 0, 0xAA}, {0xAA, 0x55, 0}, {0xAA, 0xAA, 0xAA},
-                           {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55},
-                           {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF},
-                           {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}}};
+const Tavolozza& tavolozza = TAVOLOZZA_VGA16;
 
 std::vector<std::uint8_t> quadro() {
   std::vector<std::uint8_t> p(static_cast<std::size_t>(LARGHEZZA) * ALTEZZA);

@@ -13,11 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkdriver OUTPUT\n");
     return 2;
   }
-  Driver d;
-  d.larghezza = sorgente::LARGHEZZA;
-  d.altezza = sorgente::ALTEZZA;
-  d.colori = sorgente::COLORI;
-  d.tavolozza = sorgente::TAVOLOZZA;
+  const Driver d = DRIVER_VGA16;
   // The file must be one the device accepts.
   if (!decodificaDriver(codificaDriver(d))) {
     std::fprintf(stderr, "mkdriver: the table does not make a valid driver\n");

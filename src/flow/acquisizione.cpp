@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "flow/fasi.h"
 #include "flow/lettura.h"
 
 namespace pareggio {
@@ -25,7 +24,7 @@ bool chiediReale(const char* variabile, std::int16_t idx, float& valore) {
 
 }  // namespace
 
-Rilevazione acquisisciRilevazione(std::span<punto> d, std::int16_t idx) {
+Rilevazione acquisisciDato(std::span<punto> d, std::int16_t idx) {
   std::int16_t ancora = 0;
   float x = 0;
   float y = 0;
@@ -41,10 +40,6 @@ Rilevazione acquisisciRilevazione(std::span<punto> d, std::int16_t idx) {
     scartaRiga();
   }
   return {true, ancora};
-}
-
-std::int16_t acquisisciDato(std::span<punto> d, std::int16_t idx) {
-  return acquisisciRilevazione(d, idx).ancora;
 }
 
 std::int16_t acquisisciPrezzo() {

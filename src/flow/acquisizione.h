@@ -14,9 +14,10 @@ struct Rilevazione {
   std::int16_t ancora;  // the continue answer, 0 when it could not be read
 };
 
-// Prompts for point number idx (idx < d.size()) and stores it in d[idx]
-// when it is complete.
-Rilevazione acquisisciRilevazione(std::span<punto> d, std::int16_t idx);
+// Prompts for point number idx (idx < d.size()), stores it in d[idx] when
+// it is complete and returns the answer to the continue prompt (nonzero:
+// another point follows).
+Rilevazione acquisisciDato(std::span<punto> d, std::int16_t idx);
 
 // Asks for the selling price until it can be read; 0 at the end of input.
 std::int16_t acquisisciPrezzo();

@@ -18,7 +18,7 @@ void acquisisciPunti(StatoRun& s) {
   s.dati.reserve(POSTI_INIZIALI);
   do {
     s.dati.resize(static_cast<std::size_t>(s.numDati) + 1);
-    const Rilevazione r = acquisisciRilevazione(s.dati, s.numDati);
+    const Rilevazione r = acquisisciDato(s.dati, s.numDati);
     s.ancora = r.ancora;
     if (!r.completa) break;  // the input ended: the last point is not counted
     const float x = s.dati[static_cast<std::size_t>(s.numDati)].x;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "flow/pareggio.h"
 
@@ -12,10 +11,6 @@ namespace pareggio {
 // Ctrl-C, SIGTERM, SIGHUP and exit give the screen and the terminal back
 // before anything more is printed.
 void preparaUscite();
-
-// Prompts for point number idx, stores it in d[idx] and returns the answer
-// to the continue prompt (nonzero: another point follows).
-std::int16_t acquisisciDato(std::span<punto> d, std::int16_t idx);
 
 // The text phase: "Acquisizione dati", the points, the price, the report up
 // to and including "Premi un tasto per terminare\n". The key wait is the

@@ -15,6 +15,7 @@
 #include "device/window/finestra_quadro.h"
 #include "device/core/grafica.h"
 #include "xvfb.h"
+#include "device/core/vga16.h"
 
 namespace pareggio {
 namespace {
@@ -128,12 +129,7 @@ TEST(ComponiLimiti, NonScriveOltreLaMemoriaDataNeLeggeOltreIlQuadro) {
 
 // ---- A real window ------------------------------------------------------
 
-const Tavolozza tavolozzaStandard{{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
-                                   {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                   {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                                   {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                   {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
-                                   {0xFF, 0xFF, 0xFF}}};
+const Tavolozza& tavolozzaStandard = TAVOLOZZA_VGA16;
 
 // The environment of the process while a test runs, put back after it.
 class Ambiente {

@@ -1,16 +1,13 @@
-// What the driver file vga16.drv describes: the screen's one mode and its
-// standard 16-colour palette. mkdriver writes the file from this table.
+// What the driver file vga16.drv describes: the screen's one mode and the
+// standard 16-colour palette. mkdriver writes the file from this table; the
+// tools, benchmarks and tests take the palette from here too.
 #pragma once
 
 #include "device/core/filedriver.h"
 
-namespace pareggio::sorgente {
+namespace pareggio {
 
-inline constexpr std::uint16_t LARGHEZZA = 640;
-inline constexpr std::uint16_t ALTEZZA = 480;
-inline constexpr std::uint16_t COLORI = 16;
-
-inline constexpr Tavolozza TAVOLOZZA{{
+inline constexpr Tavolozza TAVOLOZZA_VGA16{{
     {0x00, 0x00, 0x00},  //  0 black
     {0x00, 0x00, 0xAA},  //  1 blue
     {0x00, 0xAA, 0x00},  //  2 green
@@ -29,4 +26,7 @@ inline constexpr Tavolozza TAVOLOZZA{{
     {0xFF, 0xFF, 0xFF},  // 15 white
 }};
 
-}  // namespace pareggio::sorgente
+// The file's one mode: 640 x 480 in 16 colours.
+inline constexpr Driver DRIVER_VGA16{LARGHEZZA, ALTEZZA, 16, TAVOLOZZA_VGA16};
+
+}  // namespace pareggio

@@ -8,30 +8,30 @@
 
 namespace pareggio {
 
-// Each member is the function chafa_<member>.
-struct Chafa {
-  Libreria libreria{"libchafa.so.0"};
-  decltype(&chafa_set_n_threads) set_n_threads = nullptr;
-  decltype(&chafa_symbol_map_new) symbol_map_new = nullptr;
-  decltype(&chafa_symbol_map_add_by_tags) symbol_map_add_by_tags = nullptr;
-  decltype(&chafa_symbol_map_unref) symbol_map_unref = nullptr;
-  decltype(&chafa_canvas_config_new) canvas_config_new = nullptr;
-  decltype(&chafa_canvas_config_set_geometry) canvas_config_set_geometry = nullptr;
-  decltype(&chafa_canvas_config_set_canvas_mode) canvas_config_set_canvas_mode = nullptr;
-  decltype(&chafa_canvas_config_set_symbol_map) canvas_config_set_symbol_map = nullptr;
-  decltype(&chafa_canvas_config_set_dither_mode) canvas_config_set_dither_mode = nullptr;
-  decltype(&chafa_canvas_config_set_preprocessing_enabled) canvas_config_set_preprocessing_enabled = nullptr;
-  decltype(&chafa_canvas_config_set_work_factor) canvas_config_set_work_factor = nullptr;
-  decltype(&chafa_canvas_config_unref) canvas_config_unref = nullptr;
-  decltype(&chafa_canvas_new) canvas_new = nullptr;
-  decltype(&chafa_canvas_draw_all_pixels) canvas_draw_all_pixels = nullptr;
-  decltype(&chafa_canvas_get_char_at) canvas_get_char_at = nullptr;
-  decltype(&chafa_canvas_get_raw_colors_at) canvas_get_raw_colors_at = nullptr;
-  decltype(&chafa_canvas_unref) canvas_unref = nullptr;
-};
+// The functions taken from libchafa.so.0, each once.
+#define PAREGGIO_FUNZIONI_CHAFA(F, p) \
+  F(p, set_n_threads) \
+  F(p, symbol_map_new) \
+  F(p, symbol_map_add_by_tags) \
+  F(p, symbol_map_unref) \
+  F(p, canvas_config_new) \
+  F(p, canvas_config_set_geometry) \
+  F(p, canvas_config_set_canvas_mode) \
+  F(p, canvas_config_set_symbol_map) \
+  F(p, canvas_config_set_dither_mode) \
+  F(p, canvas_config_set_preprocessing_enabled) \
+  F(p, canvas_config_set_work_factor) \
+  F(p, canvas_config_unref) \
+  F(p, canvas_new) \
+  F(p, canvas_draw_all_pixels) \
+  F(p, canvas_get_char_at) \
+  F(p, canvas_get_raw_colors_at) \
+  F(p, canvas_unref)
+
+PAREGGIO_TABELLA(Chafa, "libchafa.so.0", chafa_, PAREGGIO_FUNZIONI_CHAFA);
 
 // Loaded on the first call; nullptr when libchafa.so.0 or one of its
 // functions is not there. The same table for the rest of the process.
-const Chafa* chafa();
+inline const Chafa* chafa() { return tabellaUnica<Chafa>(); }
 
 }  // namespace pareggio

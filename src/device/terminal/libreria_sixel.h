@@ -8,21 +8,21 @@
 
 namespace pareggio {
 
-// Each member is the function sixel_<member>.
-struct Sixel {
-  Libreria libreria{"libsixel.so.1"};
-  decltype(&sixel_output_new) output_new = nullptr;
-  decltype(&sixel_output_unref) output_unref = nullptr;
-  decltype(&sixel_output_set_8bit_availability) output_set_8bit_availability = nullptr;
-  decltype(&sixel_dither_new) dither_new = nullptr;
-  decltype(&sixel_dither_unref) dither_unref = nullptr;
-  decltype(&sixel_dither_set_palette) dither_set_palette = nullptr;
-  decltype(&sixel_dither_set_pixelformat) dither_set_pixelformat = nullptr;
-  decltype(&sixel_encode) encode = nullptr;
-};
+// The functions taken from libsixel.so.1, each once.
+#define PAREGGIO_FUNZIONI_SIXEL(F, p) \
+  F(p, output_new) \
+  F(p, output_unref) \
+  F(p, output_set_8bit_availability) \
+  F(p, dither_new) \
+  F(p, dither_unref) \
+  F(p, dither_set_palette) \
+  F(p, dither_set_pixelformat) \
+  F(p, encode)
+
+PAREGGIO_TABELLA(Sixel, "libsixel.so.1", sixel_, PAREGGIO_FUNZIONI_SIXEL);
 
 // Loaded on the first call; nullptr when libsixel.so.1 or one of its
 // functions is not there. The same table for the rest of the process.
-const Sixel* sixel();
+inline const Sixel* sixel() { return tabellaUnica<Sixel>(); }
 
 }  // namespace pareggio

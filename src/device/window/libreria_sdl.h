@@ -9,39 +9,39 @@
 
 namespace pareggio {
 
-// Each member is the function SDL_<member>.
-struct Sdl {
-  Libreria libreria{"libSDL2-2.0.so.0"};
-  decltype(&SDL_SetHint) SetHint = nullptr;
-  decltype(&SDL_SetHintWithPriority) SetHintWithPriority = nullptr;
-  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
-  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-  decltype(&SDL_Quit) Quit = nullptr;
-  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds = nullptr;
-  decltype(&SDL_CreateWindow) CreateWindow = nullptr;
-  decltype(&SDL_DestroyWindow) DestroyWindow = nullptr;
-  decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize = nullptr;
-  decltype(&SDL_GetWindowWMInfo) GetWindowWMInfo = nullptr;
-  decltype(&SDL_SetWindowTitle) SetWindowTitle = nullptr;
-  decltype(&SDL_ShowWindow) ShowWindow = nullptr;
-  decltype(&SDL_HideWindow) HideWindow = nullptr;
-  decltype(&SDL_GetWindowBordersSize) GetWindowBordersSize = nullptr;
-  decltype(&SDL_SetWindowSize) SetWindowSize = nullptr;
-  decltype(&SDL_SetWindowPosition) SetWindowPosition = nullptr;
-  decltype(&SDL_PollEvent) PollEvent = nullptr;
-  decltype(&SDL_GetWindowSurface) GetWindowSurface = nullptr;
-  decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface = nullptr;
-  decltype(&SDL_CreateRGBSurfaceWithFormat) CreateRGBSurfaceWithFormat = nullptr;
-  decltype(&SDL_FreeSurface) FreeSurface = nullptr;
-  decltype(&SDL_MapRGB) MapRGB = nullptr;
-  decltype(&SDL_LockSurface) LockSurface = nullptr;
-  decltype(&SDL_UnlockSurface) UnlockSurface = nullptr;
-  decltype(&SDL_UpperBlit) UpperBlit = nullptr;
-};
+// The functions taken from libSDL2-2.0.so.0, each once.
+#define PAREGGIO_FUNZIONI_SDL(F, p) \
+  F(p, SetHint) \
+  F(p, SetHintWithPriority) \
+  F(p, InitSubSystem) \
+  F(p, GetCurrentVideoDriver) \
+  F(p, QuitSubSystem) \
+  F(p, Quit) \
+  F(p, GetDisplayUsableBounds) \
+  F(p, CreateWindow) \
+  F(p, DestroyWindow) \
+  F(p, SetWindowMinimumSize) \
+  F(p, GetWindowWMInfo) \
+  F(p, SetWindowTitle) \
+  F(p, ShowWindow) \
+  F(p, HideWindow) \
+  F(p, GetWindowBordersSize) \
+  F(p, SetWindowSize) \
+  F(p, SetWindowPosition) \
+  F(p, PollEvent) \
+  F(p, GetWindowSurface) \
+  F(p, UpdateWindowSurface) \
+  F(p, CreateRGBSurfaceWithFormat) \
+  F(p, FreeSurface) \
+  F(p, MapRGB) \
+  F(p, LockSurface) \
+  F(p, UnlockSurface) \
+  F(p, UpperBlit)
+
+PAREGGIO_TABELLA(Sdl, "libSDL2-2.0.so.0", SDL_, PAREGGIO_FUNZIONI_SDL);
 
 // Loaded on the first call; nullptr when libSDL2-2.0.so.0 or one of its
 // functions is not there. The same table for the rest of the process.
-const Sdl* sdl();
+inline const Sdl* sdl() { return tabellaUnica<Sdl>(); }
 
 }  // namespace pareggio

@@ -8,17 +8,17 @@
 
 namespace pareggio {
 
-// Each member is the function X<member>.
-struct X11 {
-  Libreria libreria{"libX11.so.6"};
-  decltype(&XSetIOErrorHandler) SetIOErrorHandler = nullptr;
-  decltype(&XInternAtom) InternAtom = nullptr;
-  decltype(&XChangeProperty) ChangeProperty = nullptr;
-  decltype(&XFlush) Flush = nullptr;
-};
+// The functions taken from libX11.so.6, each once.
+#define PAREGGIO_FUNZIONI_X11(F, p) \
+  F(p, SetIOErrorHandler) \
+  F(p, InternAtom) \
+  F(p, ChangeProperty) \
+  F(p, Flush)
+
+PAREGGIO_TABELLA(X11, "libX11.so.6", X, PAREGGIO_FUNZIONI_X11);
 
 // Loaded on the first call; nullptr when libX11.so.6 or one of its
 // functions is not there. The same table for the rest of the process.
-const X11* x11();
+inline const X11* x11() { return tabellaUnica<X11>(); }
 
 }  // namespace pareggio
