@@ -12,18 +12,11 @@ run: build
 	cd build/release/bin && ./pareggio
 
 # The release suite, the same suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short bounded fuzz run of every target.
+# UndefinedBehaviorSanitizer, then a short bounded fuzz run of every target;
+# one summary line for all three at the end.
 test:
 	scripts/dipendenze.sh test
-	cmake --preset release -DPAREGGIO_TESTS=ON -DPAREGGIO_BENCH=ON
-	cmake --build --preset release
-	ctest --preset release
-	cmake --preset asan
-	cmake --build --preset asan
-	scripts/prova_sanitizzata.sh
-	cmake --preset fuzz
-	cmake --build --preset fuzz
-	ctest --preset fuzz
+	scripts/prove.sh
 
 # A long fuzz run of every target (FUZZ_SECONDI each, in parallel).
 FUZZ_SECONDI ?= 600

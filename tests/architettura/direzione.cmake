@@ -1,0 +1,27 @@
+# Builds each target of RIGHE ("target|header" pairs): all must fail on
+# their header not being found, except the last, which must build.
+list(LENGTH RIGHE n)
+math(EXPR ultima "${n} - 1")
+set(i 0)
+foreach(riga ${RIGHE})
+  string(REPLACE "|" ";" parti "${riga}")
+  list(GET parti 0 bersaglio)
+  list(GET parti 1 intestazione)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${CARTELLA} --target ${bersaglio}
+    RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE uscita)
+  if(i EQUAL ultima)
+    if(NOT esito EQUAL 0)
+      message(FATAL_ERROR "${bersaglio}: an include along the arrows does not build:\n${uscita}")
+    endif()
+    message(STATUS "${bersaglio}: along the arrows, builds")
+  else()
+    # As g++ and clang++ say it.
+    string(FIND "${uscita}" "${intestazione}: No such file or directory" gcc)
+    string(FIND "${uscita}" "'${intestazione}' file not found" clang)
+    if(esito EQUAL 0 OR (gcc EQUAL -1 AND clang EQUAL -1))
+      message(FATAL_ERROR "${bersaglio}: ${intestazione} was not refused:\n${uscita}")
+    endif()
+    message(STATUS "${bersaglio}: ${intestazione} refused")
+  endif()
+  math(EXPR i "${i} + 1")
+endforeach()
