@@ -34,23 +34,6 @@ class Libreria {
   std::unique_ptr<void, Chiudi> h_;
 };
 
-// A library's table of functions, made from one list of its function names:
-//
-//   #define FUNZIONI_SDL(F, p) F(p, SetHint) F(p, Quit)
-//   PAREGGIO_TABELLA(Sdl, "libSDL2-2.0.so.0", SDL_, FUNZIONI_SDL)
-//
-// declares struct Sdl with a member per function (SetHint of the type of
-// SDL_SetHint, ...) and riempi(), which takes each one from the library.
-// The list is the only place a function is named.
-#define PAREGGIO_MEMBRO(p, nome) decltype(&p##nome) nome = nullptr;
-#define PAREGGIO_PRENDI(p, nome) &&libreria.prendi(nome, #p #nome)
-#define PAREGGIO_TABELLA(Tipo, soname, p, ELENCO)                \
-  struct Tipo {                                                  \
-    Libreria libreria{soname};                                   \
-    ELENCO(PAREGGIO_MEMBRO, p)                                   \
-    bool riempi() { return libreria.aperta() ELENCO(PAREGGIO_PRENDI, p); } \
-  }
-
 // The table, built on the first call and never destroyed: an adapter held
 // by a static may still use it while exit runs the static destructors.
 // nullptr when the library or one of its functions is missing.
@@ -62,5 +45,26 @@ const Tabella* tabellaUnica() {
   }();
   return tabella;
 }
+
+// A library's table of functions, made from one list of its function names:
+//
+//   #define FUNZIONI_SDL(F, p) F(p, SetHint) F(p, Quit)
+//   PAREGGIO_TABELLA(Sdl, sdl, "libSDL2-2.0.so.0", SDL_, FUNZIONI_SDL)
+//
+// declares struct Sdl with a member per function (SetHint of the type of
+// SDL_SetHint, ...) and riempi(), which takes each one from the library,
+// and sdl(), which loads the library on its first call and returns the
+// same table for the rest of the process, or nullptr when the library or
+// one of its functions is not there. The list is the only place a function
+// is named.
+#define PAREGGIO_MEMBRO(p, nome) decltype(&p##nome) nome = nullptr;
+#define PAREGGIO_PRENDI(p, nome) &&libreria.prendi(nome, #p #nome)
+#define PAREGGIO_TABELLA(Tipo, accesso, soname, p, ELENCO)                 \
+  struct Tipo {                                                            \
+    Libreria libreria{soname};                                             \
+    ELENCO(PAREGGIO_MEMBRO, p)                                             \
+    bool riempi() { return libreria.aperta() ELENCO(PAREGGIO_PRENDI, p); } \
+  };                                                                       \
+  inline const Tipo* accesso() { return tabellaUnica<Tipo>(); }
 
 }  // namespace pareggio

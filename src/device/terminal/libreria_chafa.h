@@ -28,10 +28,6 @@ namespace pareggio {
   F(p, canvas_get_raw_colors_at) \
   F(p, canvas_unref)
 
-PAREGGIO_TABELLA(Chafa, "libchafa.so.0", chafa_, PAREGGIO_FUNZIONI_CHAFA);
-
-// Loaded on the first call; nullptr when libchafa.so.0 or one of its
-// functions is not there. The same table for the rest of the process.
-inline const Chafa* chafa() { return tabellaUnica<Chafa>(); }
+PAREGGIO_TABELLA(Chafa, chafa, "libchafa.so.0", chafa_, PAREGGIO_FUNZIONI_CHAFA)
 
 }  // namespace pareggio

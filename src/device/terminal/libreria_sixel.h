@@ -19,10 +19,6 @@ namespace pareggio {
   F(p, dither_set_pixelformat) \
   F(p, encode)
 
-PAREGGIO_TABELLA(Sixel, "libsixel.so.1", sixel_, PAREGGIO_FUNZIONI_SIXEL);
-
-// Loaded on the first call; nullptr when libsixel.so.1 or one of its
-// functions is not there. The same table for the rest of the process.
-inline const Sixel* sixel() { return tabellaUnica<Sixel>(); }
+PAREGGIO_TABELLA(Sixel, sixel, "libsixel.so.1", sixel_, PAREGGIO_FUNZIONI_SIXEL)
 
 }  // namespace pareggio

@@ -38,10 +38,6 @@ namespace pareggio {
   F(p, UnlockSurface) \
   F(p, UpperBlit)
 
-PAREGGIO_TABELLA(Sdl, "libSDL2-2.0.so.0", SDL_, PAREGGIO_FUNZIONI_SDL);
-
-// Loaded on the first call; nullptr when libSDL2-2.0.so.0 or one of its
-// functions is not there. The same table for the rest of the process.
-inline const Sdl* sdl() { return tabellaUnica<Sdl>(); }
+PAREGGIO_TABELLA(Sdl, sdl, "libSDL2-2.0.so.0", SDL_, PAREGGIO_FUNZIONI_SDL)
 
 }  // namespace pareggio

@@ -15,10 +15,6 @@ namespace pareggio {
   F(p, ChangeProperty) \
   F(p, Flush)
 
-PAREGGIO_TABELLA(X11, "libX11.so.6", X, PAREGGIO_FUNZIONI_X11);
-
-// Loaded on the first call; nullptr when libX11.so.6 or one of its
-// functions is not there. The same table for the rest of the process.
-inline const X11* x11() { return tabellaUnica<X11>(); }
+PAREGGIO_TABELLA(X11, x11, "libX11.so.6", X, PAREGGIO_FUNZIONI_X11)
 
 }  // namespace pareggio
