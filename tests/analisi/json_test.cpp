@@ -176,7 +176,7 @@ TEST(DocumentoJson, StrutturaENulliSpiegati) {
       std::vector<std::string> chiavi;
       for (auto it = j.begin(); it != j.end(); ++it) chiavi.push_back(it.key());
       // parse sorts the keys: the order is checked on the text.
-      EXPECT_EQ(testo.find("\"versione_schema\""), 4u);
+      EXPECT_EQ(testo.find("\"versione_schema\""), 1u);
       EXPECT_EQ(chiavi, (std::vector<std::string>{"analisi", "memorizzati", "n", "nulli", "prezzo",
                                                   "punti", "versione_schema"}));
       EXPECT_EQ(j["versione_schema"], VERSIONE_SCHEMA);

@@ -23,17 +23,21 @@ constexpr std::string_view parallele =
     "il prezzo è uguale alla pendenza: le rette dei costi e dei ricavi sono parallele";
 constexpr std::string_view livelloFuori = "il livello non è compreso fra 0 e 1";
 constexpr std::string_view nonSignificativo =
-    "il prezzo meno la pendenza non è significativamente diverso da zero, "
-    "e ogni quantità è compatibile con i dati";
+    "il prezzo meno la pendenza non è significativamente diverso da zero e nessuna quantità "
+    "è esclusa";
+constexpr std::string_view dueSemirette =
+    "il prezzo meno la pendenza non è significativamente diverso da zero: sono escluse solo "
+    "le quantità fra i due estremi";
 constexpr std::string_view alConfine =
     "il prezzo meno la pendenza è al confine della significatività: l'insieme è una "
     "semiretta, riportata come la retta intera che la contiene";
 constexpr std::string_view nessunPareggio =
     "il prezzo è uguale alla pendenza e l'errore residuo è nullo: nessun pareggio";
 
+// A zero is written as 0, whatever the sign the arithmetic left on it.
 Misura misura(double valore) {
   if (!std::isfinite(valore)) return {std::nullopt, fuoriPortata};
-  return {valore, {}};
+  return {valore == 0 ? 0.0 : valore, {}};
 }
 
 Misura assente(std::string_view motivo) { return {std::nullopt, motivo}; }
@@ -128,7 +132,7 @@ void intervalloDiFieller(Analisi& a, const Somme& s, double b, double d, double 
     i.forma = Forma::limitato;
   } else {
     i.forma = Forma::rettaMenoIntervallo;
-    i.motivo = nonSignificativo;
+    i.motivo = dueSemirette;
   }
 }
 

@@ -114,8 +114,8 @@ std::string documentoJson(const StatoRun& s, const Analisi& a) {
   j["memorizzati"] = std::move(m);
   j["analisi"] = analisi(doc, a);
   j["nulli"] = doc.nulli();
-  // Two-space indentation: the file is meant to be read as well as parsed.
-  return j.dump(2) + "\n";
+  // On one line: indented, each point would take four lines.
+  return j.dump() + "\n";
 }
 
 }  // namespace pareggio
