@@ -19,10 +19,12 @@ constexpr std::string_view nonFinito = "valore non finito";
 // Collects the reasons of the nulls while the document is built.
 class Documento {
  public:
-  // A float as stored: widened to double, which is exact.
-  Json numero(float v, const std::string& puntatore) {
+  // A float as stored: widened to double, which is exact. The pointer is
+  // formed only for a null: a run may hold 32767 points.
+  template <typename Puntatore>
+  Json numero(float v, Puntatore puntatore) {
     if (std::isfinite(v)) return static_cast<double>(v);
-    return nullo(puntatore, nonFinito);
+    return nullo(puntatore(), nonFinito);
   }
   Json numero(const Misura& m, const std::string& puntatore) {
     if (m.valore && std::isfinite(*m.valore)) return *m.valore;
@@ -94,14 +96,21 @@ std::string documentoJson(const StatoRun& s, const Analisi& a) {
   j["n"] = s.numDati;
   j["prezzo"] = s.prezzo;
   Json punti = Json::array();
+  punti.get_ref<Json::array_t&>().reserve(s.dati.size());
   for (std::size_t i = 0; i < s.dati.size(); ++i) {
-    const std::string p = "/punti/" + std::to_string(i) + "/";
-    punti.push_back(Json::array({doc.numero(s.dati[i].x, p + "0"), doc.numero(s.dati[i].y, p + "1")}));
+    const auto coordinata = [i](const char* k) {
+      return [i, k] { return "/punti/" + std::to_string(i) + "/" + k; };
+    };
+    Json coppia = Json::array();
+    coppia.get_ref<Json::array_t&>().reserve(2);
+    coppia.push_back(doc.numero(s.dati[i].x, coordinata("0")));
+    coppia.push_back(doc.numero(s.dati[i].y, coordinata("1")));
+    punti.push_back(std::move(coppia));
   }
   j["punti"] = std::move(punti);
   Json m;
   const auto campo = [&](const char* nome, float v) {
-    m[nome] = doc.numero(v, std::string("/memorizzati/") + nome);
+    m[nome] = doc.numero(v, [nome] { return std::string("/memorizzati/") + nome; });
   };
   campo("mediax", s.mediax);
   campo("mediay", s.mediay);
