@@ -4,10 +4,15 @@
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
-build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev)
+# libgsl-dev and nlohmann-json3-dev serve pareggio-png's analysis only; pareggio
+# links neither. pareggio-png links GSL statically, so running it needs no
+# GSL package.
+build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev
+       libgsl-dev nlohmann-json3-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm fonts-dejavu-core libsixel-bin imagemagick
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      python3-statsmodels python3-scipy)
 # Whole runs timed against the tools a user would otherwise reach for.
 bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)
 

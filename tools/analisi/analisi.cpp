@@ -1,0 +1,202 @@
+// Ordinary least squares by centred sums and Fieller's interval for the
+// ratio of the intercept to the price less the slope.
+#include "analisi/analisi.h"
+
+#include <gsl/gsl_cdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+namespace pareggio {
+
+namespace {
+
+constexpr std::string_view fuoriPortata = "fuori dalla portata della doppia precisione";
+constexpr std::string_view nessunPunto = "nessun punto";
+constexpr std::string_view nonFinito = "un punto non è finito";
+constexpr std::string_view xUguali = "tutte le x sono uguali: la retta dei costi non è definita";
+constexpr std::string_view yUguali = "tutte le y sono uguali: R² non è definito";
+constexpr std::string_view pochiPunti = "n ≤ 2: nessun grado di libertà per l'errore residuo";
+constexpr std::string_view parallele =
+    "il prezzo è uguale alla pendenza: le rette dei costi e dei ricavi sono parallele";
+constexpr std::string_view livelloFuori = "il livello non è compreso fra 0 e 1";
+constexpr std::string_view nonSignificativo =
+    "il prezzo meno la pendenza non è significativamente diverso da zero e nessuna quantità "
+    "è esclusa";
+constexpr std::string_view dueSemirette =
+    "il prezzo meno la pendenza non è significativamente diverso da zero: sono escluse solo "
+    "le quantità fra i due estremi";
+constexpr std::string_view alConfine =
+    "il prezzo meno la pendenza è al confine della significatività: l'insieme è una "
+    "semiretta, riportata come la retta intera che la contiene";
+constexpr std::string_view nessunPareggio =
+    "il prezzo è uguale alla pendenza e l'errore residuo è nullo: nessun pareggio";
+
+// A zero is written as 0, whatever the sign the arithmetic left on it.
+Misura misura(double valore) {
+  if (!std::isfinite(valore)) return {std::nullopt, fuoriPortata};
+  return {valore == 0 ? 0.0 : valore, {}};
+}
+
+Misura assente(std::string_view motivo) { return {std::nullopt, motivo}; }
+
+// Every measure of the fit missing for the same reason.
+void senzaRetta(Analisi& a, std::string_view motivo) {
+  a.pendenza = a.intercetta = a.r2 = a.erroreStandardResiduo = a.erroreStandardPendenza =
+      a.erroreStandardIntercetta = a.covarianzaPendenzaIntercetta = a.pareggio = assente(motivo);
+  a.intervallo.motivo = motivo;
+  a.intervallo.quantileT = assente(motivo);
+}
+
+struct Somme {
+  double mediaX = 0;
+  double mediaY = 0;
+  double sxx = 0;  // Σ(x − x̄)²
+  double sxy = 0;  // Σ(x − x̄)(y − ȳ)
+  double syy = 0;  // Σ(y − ȳ)²
+};
+
+// Two passes: the means first, so that the centred sums lose no digits to
+// cancellation as Σx² − (Σx)²/n would.
+Somme sommeCentrate(std::span<const punto> punti) {
+  Somme s;
+  const double n = static_cast<double>(punti.size());
+  for (const punto p : punti) {
+    s.mediaX += p.x;
+    s.mediaY += p.y;
+  }
+  s.mediaX /= n;
+  s.mediaY /= n;
+  for (const punto p : punti) {
+    const double dx = p.x - s.mediaX;
+    const double dy = p.y - s.mediaY;
+    s.sxx += dx * dx;
+    s.sxy += dx * dy;
+    s.syy += dy * dy;
+  }
+  return s;
+}
+
+// The set {θ : Aθ² − 2Bθ + C ≤ 0}, the quadratic that (b − θd)² ≤ t²·var(b − θd)
+// expands to, with var(d) = var(a), cov(b, d) = −cov(a, b). Only A, B and the
+// discriminant B² − AC are needed: the roots are (B ± √(B² − AC))/A.
+void intervalloDiFieller(Analisi& a, const Somme& s, double b, double d, double s2,
+                         std::int16_t prezzo) {
+  IntervalloPareggio& i = a.intervallo;
+  const double p = 1 - (1 - i.livello) / 2;
+  const double t = gsl_cdf_tdist_Pinv(p, a.gradiDiLiberta);
+  i.quantileT = misura(t);
+  if (!i.quantileT.valore) {
+    i.motivo = i.quantileT.motivo;
+    return;
+  }
+  const double n = a.n;
+  const double t2 = t * t;
+  const double varA = s2 / s.sxx;
+  const double covBD = s2 * s.mediaX / s.sxx;
+  const double qa = d * d - t2 * varA;
+  const double qb = b * d - t2 * covBD;
+  // B² − AC with the b²d² terms cancelled by hand: d·x̄ − b = prezzo·x̄ − ȳ and
+  // var(a)·var(b) − cov² = s⁴/(n·Sxx), so no digits are lost when d is large.
+  const double scarto = prezzo * s.mediaX - s.mediaY;
+  const double delta =
+      t2 * s2 * (d * d / n + scarto * scarto / s.sxx - t2 * s2 / (n * s.sxx));
+  if (!std::isfinite(qa) || !std::isfinite(qb) || !std::isfinite(delta)) {
+    i.motivo = fuoriPortata;
+    return;
+  }
+  if (qa == 0) {
+    i.forma = s2 == 0 ? Forma::assente : Forma::rettaIntera;
+    i.motivo = s2 == 0 ? nessunPareggio : alConfine;
+    return;
+  }
+  if (qa < 0 && delta <= 0) {
+    i.forma = Forma::rettaIntera;
+    i.motivo = nonSignificativo;
+    return;
+  }
+  // qa > 0 leaves delta ≥ 0 in exact arithmetic (θ = b/d lies inside); a
+  // rounding below zero is the degenerate point interval.
+  const double radice = std::sqrt(std::max(delta, 0.0));
+  const double r1 = (qb - radice) / qa;
+  const double r2 = (qb + radice) / qa;
+  if (!std::isfinite(r1) || !std::isfinite(r2)) {
+    i.motivo = fuoriPortata;
+    return;
+  }
+  i.inferiore = std::min(r1, r2);
+  i.superiore = std::max(r1, r2);
+  if (qa > 0) {
+    i.forma = Forma::limitato;
+  } else {
+    i.forma = Forma::rettaMenoIntervallo;
+    i.motivo = dueSemirette;
+  }
+}
+
+}  // namespace
+
+Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livello) {
+  Analisi a;
+  a.n = static_cast<std::int32_t>(punti.size());
+  a.gradiDiLiberta = std::max(a.n - 2, 0);
+  a.intervallo.livello = livello;
+  if (punti.empty()) {
+    senzaRetta(a, nessunPunto);
+    return a;
+  }
+  if (!std::all_of(punti.begin(), punti.end(),
+                   [](punto p) { return std::isfinite(p.x) && std::isfinite(p.y); })) {
+    senzaRetta(a, nonFinito);
+    return a;
+  }
+  // Compared as stored, so that equal x give exactly Sxx = 0.
+  if (std::all_of(punti.begin(), punti.end(), [&](punto p) { return p.x == punti[0].x; })) {
+    senzaRetta(a, xUguali);
+    return a;
+  }
+  const Somme s = sommeCentrate(punti);
+  const double pendenza = s.sxy / s.sxx;
+  const double intercetta = s.mediaY - pendenza * s.mediaX;
+  a.pendenza = misura(pendenza);
+  a.intercetta = misura(intercetta);
+  const double d = prezzo - pendenza;
+  a.pareggio = d == 0 ? assente(parallele) : misura(intercetta / d);
+
+  double sse = 0;
+  for (const punto p : punti) {
+    const double e = (p.y - s.mediaY) - pendenza * (p.x - s.mediaX);
+    sse += e * e;
+  }
+  a.r2 = s.syy == 0 ? assente(yUguali) : misura(1 - sse / s.syy);
+
+  if (!(livello > 0 && livello < 1)) a.intervallo.motivo = livelloFuori;
+  if (a.gradiDiLiberta == 0) {
+    a.erroreStandardResiduo = a.erroreStandardPendenza = a.erroreStandardIntercetta =
+        a.covarianzaPendenzaIntercetta = a.intervallo.quantileT = assente(pochiPunti);
+    if (a.intervallo.motivo.empty()) a.intervallo.motivo = pochiPunti;
+    return a;
+  }
+  const double s2 = sse / a.gradiDiLiberta;
+  a.erroreStandardResiduo = misura(std::sqrt(s2));
+  a.erroreStandardPendenza = misura(std::sqrt(s2 / s.sxx));
+  a.erroreStandardIntercetta =
+      misura(std::sqrt(s2 * (1 / static_cast<double>(a.n) + s.mediaX * s.mediaX / s.sxx)));
+  a.covarianzaPendenzaIntercetta = misura(-s.mediaX * s2 / s.sxx);
+  if (!a.pendenza.valore || !a.intercetta.valore || !a.erroreStandardPendenza.valore ||
+      !a.erroreStandardIntercetta.valore) {
+    if (a.intervallo.motivo.empty()) a.intervallo.motivo = fuoriPortata;
+    a.intervallo.quantileT = assente(a.intervallo.motivo);
+    return a;
+  }
+  if (!a.intervallo.motivo.empty()) {
+    a.intervallo.quantileT = assente(a.intervallo.motivo);
+    return a;
+  }
+  intervalloDiFieller(a, s, intercetta, d, s2, prezzo);
+  return a;
+}
+
+}  // namespace pareggio
