@@ -7,7 +7,8 @@ set -euo pipefail
 build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm fonts-dejavu-core libsixel-bin imagemagick
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      lintian dpkg-dev man-db groff-base)
 # Whole runs timed against the tools a user would otherwise reach for.
 bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)
 
