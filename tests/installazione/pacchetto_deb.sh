@@ -29,6 +29,7 @@ sort > "$tmp/contenuto-atteso" <<'ELENCO'
 -rw-r--r-- root/root ./usr/share/doc/pareggio/README.md
 -rw-r--r-- root/root ./usr/share/doc/pareggio/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/pareggio/copyright
+-rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/README.md
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/esempio.rapporto.txt
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/esempio.txt
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/venti_negativi.rapporto.txt

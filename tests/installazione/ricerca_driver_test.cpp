@@ -99,4 +99,32 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"NessunoManca", nessuno, nessuno, nessuno, MANCANTE}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
+// Installed with its driver file only in the data folder and started from
+// an unrelated folder on a terminal: both charts appear in the terminal, a
+// key each, and the run ends with status 0.
+TEST(Installazione, IGraficiNelTerminaleDaUnaCartellaQualsiasi) {
+  prova::CartellaTemporanea radice, altrove;
+  const fs::path r = radice.percorso();
+  fs::create_directories(r / "bin");
+  fs::copy_file(prova::programma("pareggio"), r / "bin" / "pareggio");
+  prepara(r / "bin" / pareggio::installazione::DATI_DAL_PROGRAMMA, File::buono);
+
+  prova::Opzioni o;
+  o.argv = {(r / "bin" / "pareggio").string()};
+  o.cartella = altrove.percorso();
+  o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
+  o.ambiente["TERM"] = "xterm";
+  prova::Processo p(std::move(o));
+  ASSERT_TRUE(p.attendiUscita("Premi un tasto per terminare\n"));
+  p.scrivi(" ");
+  // A terminal that does not answer what it can show gets block characters.
+  for (int grafico = 1; grafico <= 2; ++grafico) {
+    std::string preso;
+    ASSERT_TRUE(p.prendiTerminale("\x1b[24;1H", "\x1b[0m", preso)) << "no chart " << grafico;
+    p.scrivi("x");
+  }
+  EXPECT_EQ(p.attendiFine(10s), 0);
+  EXPECT_EQ(p.stdoutTesto().find("Errore grafico"), std::string::npos) << p.stdoutTesto();
+}
+
 }  // namespace
