@@ -1,11 +1,26 @@
 # A thin layer over the CMake presets.
-.PHONY: run test build clean fuzz bench
+.PHONY: run test build clean fuzz bench install deb
 
 # The program alone: the tests' libraries need not be installed for it.
 build:
 	scripts/dipendenze.sh build
 	cmake --preset release -DPAREGGIO_TESTS=OFF -DPAREGGIO_BENCH=OFF
 	cmake --build --preset release
+
+# Installs the programs, their driver file, the man pages and the examples
+# under PREFIX (staged under DESTDIR when it is set). The build is configured
+# for PREFIX, the data folder the programs fall back on.
+PREFIX ?= /usr/local
+install: build
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build --preset release
+	DESTDIR=$(DESTDIR) cmake --install build/release
+
+# The Debian package build/release/pareggio_VERSION_ARCH.deb, for /usr.
+deb: build
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build --preset release
+	cd build/release && cpack -G DEB
 
 # The program loads its driver file from the folder it runs in.
 run: build

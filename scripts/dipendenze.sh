@@ -12,7 +12,8 @@ build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-d
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm fonts-dejavu-core libsixel-bin imagemagick
       clang libclang-rt-14-dev
-      python3-statsmodels python3-scipy)
+      python3-statsmodels python3-scipy
+      lintian dpkg-dev man-db groff-base)
 # Whole runs timed against the tools a user would otherwise reach for.
 bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)
 

@@ -1,4 +1,4 @@
-// pareggio-png DIR: the program's dialogue on standard input, then its two
+// pareggio-png [--help | --version] DIR: the program's dialogue on standard input, then its two
 // charts drawn by the real chart code into the in-memory device and written
 // as DIR/grafico1.png and DIR/grafico2.png instead of waiting for keys.
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "device/core/grafica.h"
+#include "flow/argomenti.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
 #include "png_tavolozza.h"
@@ -148,14 +149,20 @@ int esegui(const std::string& cartella) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr, "usage: pareggio-png DIR\n"
-                         "Reads the dialogue on standard input and writes "
-                         "DIR/grafico1.png and DIR/grafico2.png.\n");
+  // The tool's own options join this table.
+  constexpr std::array<Opzione, 0> opzioni{};
+  const RigaDiComando r =
+      leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, opzioni);
+  if (r.errore.empty() && r.aiuto) return scriviTesto(AIUTO_PAREGGIO_PNG, "pareggio-png");
+  if (r.errore.empty() && r.versione)
+    return scriviTesto(versioneDi("pareggio-png"), "pareggio-png");
+  if (!r.errore.empty() || r.operandi.size() != 1 || r.operandi[0].empty()) {
+    if (!r.errore.empty()) std::fprintf(stderr, "pareggio-png: %s\n", r.errore.c_str());
+    std::fputs(USO_PAREGGIO_PNG, stderr);
     return 2;
   }
   try {
-    return esegui(argv[1]);
+    return esegui(r.operandi[0]);
   } catch (const Errore& e) {
     std::fprintf(stderr, "pareggio-png: %s\n", e.what());
     return 1;

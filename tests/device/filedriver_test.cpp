@@ -1,4 +1,4 @@
-// The driver file: loaded from the current folder (or the given one) at
+// The driver file: loaded from the current folder first (or the given one) at
 // every opening, accepted only when it is whole and intact, and no file,
 // however hostile, gets past the checks or hangs the opening.
 #include <fcntl.h>
@@ -96,7 +96,9 @@ TEST_F(FileDriver, MancanteENonTrovato) {
 TEST_F(FileDriver, CartellaCorrenteQuandoIlPercorsoEVuoto) {
   const fs::path prima = fs::current_path();
   fs::current_path(cartella_.percorso());
-  EXPECT_EQ(apri(""), grFileNotFound);
+  // One here is the one loaded, however damaged.
+  scriviTutto(file(), Byte(DIMENSIONE_DRIVER, 0));
+  EXPECT_EQ(apri(""), grInvalidDriver);
   scriviTutto(file(), buono_);
   EXPECT_EQ(apri(""), grOk);
   EXPECT_EQ(apri((cartella_.percorso() + "/").c_str()), grOk);  // a trailing slash too

@@ -563,9 +563,11 @@ TEST(PareggioPng, IGuastiComeIlProgrammaENessunFile) {
 }
 
 TEST(PareggioPng, SenzaFileDelDriver) {
+  // A copy in a folder of its own: none beside it, none in the current folder.
   prova::CartellaTemporanea cwd, dir;
-  const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()}, ESEMPIO.testo(),
-                        cwd.percorso());
+  const std::string programma = cwd.percorso() + "/pareggio-png";
+  fs::copy_file(prova::programma("pareggio-png"), programma);
+  const auto e = esegui({programma, dir.percorso()}, ESEMPIO.testo(), cwd.percorso());
   EXPECT_EQ(e.stato, 1);
   EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n"
                               "Errore grafico: Device driver file not found (vga16.drv)\n"))

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/core/cerca_driver.h"
 #include "device/core/filedriver.h"
 #include "device/core/font8x8.h"
 #include "device/presentation/presentazione.h"
@@ -72,7 +73,7 @@ std::pair<std::unique_ptr<Presentazione>, std::int16_t> apri(std::int16_t driver
 
 std::string fileDriver(const char* path) {
   const std::string cartella = path ? path : "";
-  if (cartella.empty()) return FILE_DRIVER;
+  if (cartella.empty()) return cercaFileDriver();
   return cartella + (cartella.back() == '/' ? "" : "/") + FILE_DRIVER;
 }
 

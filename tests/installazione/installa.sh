@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix and, staged, under DESTDIR; the
+# installed programs run from a folder that holds nothing of theirs.
+# Usage: installa.sh BUILD_DIR SOURCE_DIR CONFIGURED_DATA_DIR
+build=$(realpath "$1") sorgenti=$(realpath "$2") dati_configurati=$3
+bin=$build/bin
+source "$(dirname "$0")/comune.sh"
+
+# controllaAlbero PREFIX: every file in its place, with its mode.
+controllaAlbero() {
+  local prefisso=$1 voce
+  for voce in bin/pareggio:755 bin/pareggio-png:755 share/pareggio/vga16.drv:644 \
+              share/man/man1/pareggio.1.gz:644 share/man/man1/pareggio-png.1.gz:644 \
+              share/doc/pareggio/README.md:644 share/doc/pareggio/copyright:644 \
+              share/doc/pareggio/changelog.gz:644 \
+              share/doc/pareggio/esempi/README.md:644 \
+              share/doc/pareggio/esempi/esempio.txt:644 \
+              share/doc/pareggio/esempi/esempio.rapporto.txt:644 \
+              share/doc/pareggio/esempi/venti_negativi.txt:644 \
+              share/doc/pareggio/esempi/venti_negativi.rapporto.txt:644; do
+    local f=$prefisso/${voce%:*} modo=${voce#*:}
+    [ -f "$f" ] || fallisci "not installed: $f"
+    [ "$(stat -c %a "$f")" = "$modo" ] || fallisci "$f: mode $(stat -c %a "$f"), not $modo"
+  done
+  cmp "$bin/vga16.drv" "$prefisso/share/pareggio/vga16.drv" || fallisci "another vga16.drv"
+  for p in pareggio pareggio-png; do
+    zcat "$prefisso/share/man/man1/$p.1.gz" | cmp - "$sorgenti/man/$p.1" || fallisci "$p.1.gz is not man/$p.1"
+  done
+}
+
+mkdir "$tmp/altrove"
+
+# An ordinary prefix.
+prefisso=$tmp/prefisso
+cmake --install "$build" --prefix "$prefisso" > "$tmp/log" || { cat "$tmp/log"; fallisci "cmake --install"; }
+controllaAlbero "$prefisso"
+controllaEsempi "$prefisso/bin/pareggio" "$tmp/altrove"
+controllaPng "$prefisso/bin/pareggio-png" "$tmp/altrove"
+controllaDriverGuasto "$prefisso/bin/pareggio"
+controllaPagineMan "$prefisso/share/man"
+
+# Staged under DESTDIR, as a packager does: nothing outside it, and the
+# staged programs already find their driver file.
+DESTDIR=$tmp/stadio cmake --install "$build" --prefix /opt/pareggio > "$tmp/log" \
+  || { cat "$tmp/log"; fallisci "DESTDIR=… cmake --install"; }
+[ -d /opt/pareggio ] && fallisci "DESTDIR ignored: /opt/pareggio exists"
+controllaAlbero "$tmp/stadio/opt/pareggio"
+controllaEsempi "$tmp/stadio/opt/pareggio/bin/pareggio" "$tmp/altrove"
+
+# With no driver file anywhere, the error of a missing file, as before.
+# (Unless this machine has one installed where the build was configured to
+# look: that one would rightly be found.)
+if [ ! -e "$dati_configurati/vga16.drv" ]; then
+  rm "$prefisso/share/pareggio/vga16.drv"
+  esegui "$tmp/altrove" "$prefisso/bin/pareggio" < "$sorgenti/esempi/esempio.txt"
+  { cat "$sorgenti/esempi/esempio.rapporto.txt"
+    printf 'Errore grafico: Device driver file not found (vga16.drv)\nPremi un qualsiasi tasto per continuare:'
+  } > "$tmp/atteso"
+  [ "$stato" -eq 1 ] || fallisci "no driver file: status $stato"
+  cmp "$tmp/atteso" "$tmp/out" || fallisci "no driver file: $(tail -c 120 "$tmp/out")"
+fi
+echo "installed and run: $prefisso, DESTDIR $tmp/stadio/opt/pareggio"
