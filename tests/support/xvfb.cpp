@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -257,24 +256,6 @@ bool Xvfb::tasti(IdFinestra id, std::vector<std::string> azioni) {
   std::vector<std::string> argv{"xdotool", "windowfocus", "--sync", std::to_string(id)};
   argv.insert(argv.end(), azioni.begin(), azioni.end());
   return esegui(std::move(argv)) == 0;
-}
-
-std::optional<Immagine> leggiPng(const std::string& file) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, file.c_str())) return std::nullopt;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> byte(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, byte.data(), 0, nullptr)) {
-    png_image_free(&img);
-    return std::nullopt;
-  }
-  Immagine out;
-  out.larghezza = static_cast<int>(img.width);
-  out.altezza = static_cast<int>(img.height);
-  for (std::size_t i = 0; i + 2 < byte.size(); i += 3)
-    out.pixel.push_back({byte[i], byte[i + 1], byte[i + 2]});
-  return out;
 }
 
 }  // namespace prova

@@ -7,30 +7,16 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "immagine.h"
+
 namespace prova {
 
 using namespace std::chrono_literals;
-
-struct Rgb8 {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Rgb8&, const Rgb8&) = default;
-};
-
-// A picture read back from the screen or a file, row-major.
-struct Immagine {
-  int larghezza = 0, altezza = 0;
-  std::vector<Rgb8> pixel;
-  Rgb8 at(int x, int y) const {
-    return pixel[static_cast<std::size_t>(y) * static_cast<std::size_t>(larghezza) +
-                 static_cast<std::size_t>(x)];
-  }
-};
 
 struct Geometria {
   int x, y, larghezza, altezza;  // relative to the root window
@@ -76,8 +62,5 @@ class Xvfb {
   pid_t pid_ = -1;
   std::string display_;
 };
-
-// A PNG file as RGB (palette files included); nullopt if unreadable.
-std::optional<Immagine> leggiPng(const std::string& file);
 
 }  // namespace prova
