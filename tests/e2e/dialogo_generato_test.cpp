@@ -130,7 +130,8 @@ TEST_P(Generati, RapportoUgualeAlModello) {
     const std::string testo = digitato(punti, p);
     const Atteso a = modello(punti, p);
     prova::Processo pr(daPipe(testo, false));
-    ASSERT_EQ(pr.attendiFine(10s), 1) << testo;
+    pr.attendi(pr.finito(), 10s);
+    ASSERT_EQ(pr.stato(), 1) << testo;
     if (a.err.empty()) {
       EXPECT_EQ(pr.stdoutTesto(), a.out + erroreGrafico) << testo;
     } else {

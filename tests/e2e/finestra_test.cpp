@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "dialogo_esecuzione.h"
 #include "processo.h"
@@ -34,7 +33,8 @@ const Riferimenti& riferimenti() {
     o.stdinTesto = ESEMPIO;
     o.senzaTerminale = true;
     prova::Processo p(std::move(o));
-    if (p.attendiFine(30s) != 0) throw std::runtime_error("pareggio-png failed");
+    p.attendi(p.finito(), 30s);
+    if (p.stato() != 0) throw std::runtime_error("pareggio-png failed");
     auto g1 = prova::leggiPng(dir.percorso() + "/grafico1.png");
     auto g2 = prova::leggiPng(dir.percorso() + "/grafico2.png");
     if (!g1 || !g2) throw std::runtime_error("pareggio-png wrote no charts");
@@ -69,7 +69,7 @@ class FinestraE2e : public ::testing::Test {
     p_.emplace(std::move(o));
     capo_.emplace(*p_);
     prima_ = capo_->modo();
-    ASSERT_TRUE(p_->attendiUscita(FINE_REPORT)) << p_->stdoutTesto();
+    ASSERT_TRUE(p_->attendi(p_->inUscita(FINE_REPORT))) << p_->stdoutTesto();
   }
 
   // The report's key on the terminal, then the window of the first chart.
@@ -85,14 +85,7 @@ class FinestraE2e : public ::testing::Test {
 
   // Waits (bounded) until the window shows the picture; "" once it does.
   std::string attendiGrafico(prova::IdFinestra id, const prova::Immagine& rif, int k) {
-    std::string diff = "nothing captured";
-    const auto fine = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < fine) {
-      if (auto img = xvfb_->cattura(id)) diff = confronta(*img, rif, k);
-      if (diff.empty()) break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return diff;
+    return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) { return confronta(img, rif, k); });
   }
 
   // The terminal's mode as the program found it and as it left it.
@@ -120,7 +113,8 @@ TEST_F(FinestraE2e, ScalaUnoIDueGraficiEsattiETreTasti) {
 
   // A key on the terminal ends it.
   p_->scrivi(" ");
-  EXPECT_EQ(p_->attendiFine(), 0);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
   EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
   EXPECT_EQ(p_->stderrTesto(), "");
@@ -136,7 +130,8 @@ TEST_F(FinestraE2e, ScalaDueSuUnoSchermoGrande) {
   p_->scrivi("x");
   EXPECT_EQ(attendiGrafico(id, r.grafico2, 2), "");
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "Return"}));
-  EXPECT_EQ(p_->attendiFine(), 0);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
 }
 
@@ -146,7 +141,8 @@ TEST_F(FinestraE2e, ChiudereLaFinestraTerminaSenzaAltriTasti) {
   ASSERT_NE(id, 0u);
   ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
   ASSERT_TRUE(xvfb_->chiudi(id));
-  EXPECT_EQ(p_->attendiFine(), 0);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
   EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
   EXPECT_TRUE(terminaleRestituito());
@@ -162,10 +158,11 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
   // counted, the program would have ended before the key came up.
   ASSERT_TRUE(xvfb_->tasti(id, {"keydown", "a", "sleep", "1", "keyup", "a"}));
   EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
-  p_->raccogli(300ms);
+  p_->attendi(prova::mai, 300ms);
   ASSERT_TRUE(p_->inCorso());
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "b"}));
-  EXPECT_EQ(p_->attendiFine(), 0);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 0);
 }
 
 // The fault of a zero-height extent (every y at -1) strikes while the
@@ -173,15 +170,12 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
 TEST_F(FinestraE2e, UnGuastoChiudeLaFinestraPrimaDelMessaggio) {
   avvia(1024, 768, "1\n-1\n1\n2\n-1\n0\n1\n");
   p_->scrivi(" ");
-  bool visto = false;
-  const auto fine = std::chrono::steady_clock::now() + 10s;
-  while (!visto && std::chrono::steady_clock::now() < fine) {
-    p_->raccogli(5ms);
-    visto = p_->stderrTesto().find("Floating point error: ") != std::string::npos;
-  }
-  ASSERT_TRUE(visto) << p_->stderrTesto();
+  ASSERT_TRUE(p_->attendi([this] {
+    return p_->stderrTesto().find("Floating point error: ") != std::string::npos;
+  })) << p_->stderrTesto();
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
-  EXPECT_EQ(p_->attendiFine(), 1);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 1);
   EXPECT_TRUE(terminaleRestituito());
 }
 
@@ -193,7 +187,8 @@ TEST_F(FinestraE2e, IlServerXCheSeNeVa) {
   ASSERT_NE(id, 0u);
   ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
   xvfb_->ferma();
-  EXPECT_EQ(p_->attendiFine(), 1);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 1);
   EXPECT_TRUE(terminaleRestituito());
 }
 
@@ -205,7 +200,8 @@ TEST_F(FinestraE2e, CtrlCConLaFinestraAperta) {
   ASSERT_NE(id, 0u);
   ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
   p_->scrivi("\x03");
-  EXPECT_EQ(p_->attendiFine(), 128 + SIGINT);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 128 + SIGINT);
   EXPECT_TRUE(terminaleRestituito());
 }
 

@@ -359,7 +359,8 @@ Esito esegui(const std::vector<std::string>& argv, const std::string& ingresso,
   o.senzaTerminale = true;
   o.cartella = cartella;
   prova::Processo p(std::move(o));
-  const auto stato = p.attendiFine(20s);
+  p.attendi(p.finito(), 20s);
+  const auto stato = p.stato();
   EXPECT_TRUE(stato.has_value()) << "still running";
   return {stato.value_or(-1), p.stdoutTesto(), p.stderrTesto()};
 }

@@ -1,5 +1,7 @@
 #include "xvfb.h"
 
+#include "processo.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,7 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace prova {
 
@@ -36,18 +37,18 @@ struct Connessione {
   Connessione& operator=(const Connessione&) = delete;
 };
 
+// Waits for a child's end; false (and it goes on) when the limit passes.
+bool attendiFiglio(pid_t pid, int& st, std::chrono::milliseconds limite) {
+  return attendi([&] { return ::waitpid(pid, &st, WNOHANG) != 0; }, limite);
+}
+
 void ferma(pid_t pid, std::chrono::milliseconds garbo) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  const auto fine = std::chrono::steady_clock::now() + garbo;
   int st;
-  while (::waitpid(pid, &st, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > fine) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &st, 0);
-      return;
-    }
-    std::this_thread::sleep_for(5ms);
+  if (!attendiFiglio(pid, st, garbo)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
   }
 }
 
@@ -171,15 +172,18 @@ std::vector<IdFinestra> Xvfb::finestre(std::string_view nome) {
 
 std::optional<IdFinestra> Xvfb::attendiFinestra(std::string_view nome,
                                                 std::chrono::milliseconds limite) {
-  const auto fine = std::chrono::steady_clock::now() + limite;
-  do {
+  std::optional<IdFinestra> trovata;
+  attendi([&] {
     for (IdFinestra id : finestre(nome)) {
-      auto g = geometria(id);
-      if (g && g->visibile) return id;
+      const auto g = geometria(id);
+      if (g && g->visibile) {
+        trovata = id;
+        return true;
+      }
     }
-    std::this_thread::sleep_for(10ms);
-  } while (std::chrono::steady_clock::now() < fine);
-  return std::nullopt;
+    return false;
+  }, limite);
+  return trovata;
 }
 
 std::optional<Geometria> Xvfb::geometria(IdFinestra id) {
@@ -208,6 +212,17 @@ std::optional<Immagine> Xvfb::catturaSchermo() {
   Connessione c(display_);
   if (!c.d) return std::nullopt;
   return leggiFinestra(c.d, DefaultRootWindow(c.d));
+}
+
+std::string Xvfb::attendiCattura(IdFinestra id,
+                                 const std::function<std::string(const Immagine&)>& confronto,
+                                 std::chrono::milliseconds limite) {
+  std::string detto = "nothing captured";
+  attendi([&] {
+    if (const auto img = cattura(id)) detto = confronto(*img);
+    return detto.empty();
+  }, limite);
+  return detto;
 }
 
 bool Xvfb::chiudi(IdFinestra id) {
@@ -239,15 +254,11 @@ int Xvfb::esegui(std::vector<std::string> argv, std::chrono::milliseconds limite
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
-  const auto fine = std::chrono::steady_clock::now() + limite;
   int st = 0;
-  while (::waitpid(pid, &st, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > fine) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &st, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(2ms);
+  if (!attendiFiglio(pid, st, limite)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
+    return -1;
   }
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }

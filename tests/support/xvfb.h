@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ class Xvfb {
   std::optional<Immagine> cattura(IdFinestra id);
   // The whole screen.
   std::optional<Immagine> catturaSchermo();
+  // Waits until `confronto` finds nothing amiss in the window's contents
+  // (returns ""): "" then, else what it said last ("nothing captured" when
+  // the window was never viewable).
+  std::string attendiCattura(IdFinestra id,
+                             const std::function<std::string(const Immagine&)>& confronto,
+                             std::chrono::milliseconds limite = 10s);
   // Asks the window to close, as a window manager's close button does
   // (WM_DELETE_WINDOW).
   bool chiudi(IdFinestra id);
