@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoReale{"parola", "abc\n", Lettura::illeggibile, 0, "abc\n"},
         CasoReale{"esponenteVuoto", "1ex", Lettura::illeggibile, 0, "x"},
         CasoReale{"esponenteSegno", "1e+\n", Lettura::illeggibile, 0, "\n"},
-        // What this C library would read and the original did not.
+        // Forms this C library's "%f" would take and leggiReale refuses.
         CasoReale{"nan", "nan", Lettura::illeggibile, 0, "nan"},
         CasoReale{"infinito", "-inf", Lettura::illeggibile, 0, "inf"},
         CasoReale{"infinity", "infinity", Lettura::illeggibile, 0, "infinity"},
