@@ -83,6 +83,22 @@ class FinestraE2e : public ::testing::Test {
     return *id;
   }
 
+  // The worked example on a screen of w x h up to its first chart, shown
+  // whole at scale k in the window `id`.
+  void finoAlPrimoGrafico(prova::IdFinestra& id, int w = 1024, int h = 768, int k = 1) {
+    ASSERT_NO_FATAL_FAILURE(avvia(w, h));
+    id = primoGrafico();
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, k), "");
+  }
+
+  // The program's end with `stato`, the terminal given back.
+  void finisceCon(int stato) {
+    p_->attendi(p_->finito());
+    EXPECT_EQ(p_->stato(), stato);
+    EXPECT_TRUE(terminaleRestituito());
+  }
+
   // Waits (bounded) until the window shows the picture; "" once it does.
   std::string attendiGrafico(prova::IdFinestra id, const prova::Immagine& rif, int k) {
     return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) { return confronta(img, rif, k); });
@@ -98,37 +114,29 @@ class FinestraE2e : public ::testing::Test {
 };
 
 TEST_F(FinestraE2e, ScalaUnoIDueGraficiEsattiETreTasti) {
-  avvia(1024, 768);
-  const auto& r = riferimenti();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  EXPECT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   EXPECT_NE(xvfb_->titolo(id).find("pareggio"), std::string::npos);
   EXPECT_NE(xvfb_->titolo(id).find("grafico 1"), std::string::npos);
 
   // A key in the window turns to the second chart.
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "space"}));
-  EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 1), "");
   EXPECT_NE(xvfb_->titolo(id).find("grafico 2"), std::string::npos);
 
   // A key on the terminal ends it.
   p_->scrivi(" ");
-  p_->attendi(p_->finito());
-  EXPECT_EQ(p_->stato(), 0);
+  finisceCon(0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
   EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
   EXPECT_EQ(p_->stderrTesto(), "");
-  EXPECT_TRUE(terminaleRestituito());
 }
 
 TEST_F(FinestraE2e, ScalaDueSuUnoSchermoGrande) {
-  avvia(1920, 1200);
-  const auto& r = riferimenti();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  EXPECT_EQ(attendiGrafico(id, r.grafico1, 2), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id, 1920, 1200, 2));
   p_->scrivi("x");
-  EXPECT_EQ(attendiGrafico(id, r.grafico2, 2), "");
+  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 2), "");
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "Return"}));
   p_->attendi(p_->finito());
   EXPECT_EQ(p_->stato(), 0);
@@ -136,28 +144,21 @@ TEST_F(FinestraE2e, ScalaDueSuUnoSchermoGrande) {
 }
 
 TEST_F(FinestraE2e, ChiudereLaFinestraTerminaSenzaAltriTasti) {
-  avvia(1024, 768);
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   ASSERT_TRUE(xvfb_->chiudi(id));
-  p_->attendi(p_->finito());
-  EXPECT_EQ(p_->stato(), 0);
+  finisceCon(0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
   EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
-  EXPECT_TRUE(terminaleRestituito());
 }
 
 TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
-  avvia(1024, 768);
-  const auto& r = riferimenti();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   // Held for a second: the server repeats it from 660 ms on. Had a repeat
   // counted, the program would have ended before the key came up.
   ASSERT_TRUE(xvfb_->tasti(id, {"keydown", "a", "sleep", "1", "keyup", "a"}));
-  EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 1), "");
   p_->attendi(prova::mai, 300ms);
   ASSERT_TRUE(p_->inCorso());
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "b"}));
@@ -174,35 +175,25 @@ TEST_F(FinestraE2e, UnGuastoChiudeLaFinestraPrimaDelMessaggio) {
     return p_->stderrTesto().find("Floating point error: ") != std::string::npos;
   })) << p_->stderrTesto();
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
-  p_->attendi(p_->finito());
-  EXPECT_EQ(p_->stato(), 1);
-  EXPECT_TRUE(terminaleRestituito());
+  finisceCon(1);
 }
 
 // Xlib ends the process itself when the server goes: nothing may hang, and
 // the terminal is given back.
 TEST_F(FinestraE2e, IlServerXCheSeNeVa) {
-  avvia(1024, 768);
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   xvfb_->ferma();
-  p_->attendi(p_->finito());
-  EXPECT_EQ(p_->stato(), 1);
-  EXPECT_TRUE(terminaleRestituito());
+  finisceCon(1);
 }
 
 // Ctrl-C with the window up ends the program by the signal (SDL must not
 // turn it into a quiet close) and gives the terminal back.
 TEST_F(FinestraE2e, CtrlCConLaFinestraAperta) {
-  avvia(1024, 768);
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   p_->scrivi("\x03");
-  p_->attendi(p_->finito());
-  EXPECT_EQ(p_->stato(), 128 + SIGINT);
-  EXPECT_TRUE(terminaleRestituito());
+  finisceCon(128 + SIGINT);
 }
 
 }  // namespace
