@@ -57,7 +57,7 @@ class Processo {
   void scrivi(std::string_view tasti);
   // Waits, reading the program's output meanwhile, until `condizione` holds
   // (true) or `limite` has passed (false). Once the program has ended and
-  // all it wrote has been read nothing more can change: false then at once.
+  // all it wrote has been read nothing more can come: the wait ends there.
   bool attendi(const Condizione& condizione, std::chrono::milliseconds limite = 10s);
   // What a test waits for. The text on stdout (on the terminal when stdout
   // is the terminal):
