@@ -8,7 +8,6 @@
 #include <optional>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "device/window/finestra.h"
@@ -203,6 +202,17 @@ class FinestraVera : public ::testing::Test {
     return futuro.get();
   }
 
+  // Waits until the window is w x h and shows the picture as differenza
+  // checks it; "" once it does.
+  std::string attendiQuadro(prova::IdFinestra id, int w, int h, std::uint8_t sfondo, int k,
+                            int ox, int oy) {
+    return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) -> std::string {
+      if (img.larghezza != w || img.altezza != h)
+        return "window " + std::to_string(img.larghezza) + "x" + std::to_string(img.altezza);
+      return differenza(img, pixel_, sfondo, k, ox, oy);
+    });
+  }
+
   Ambiente ambiente_;
   std::unique_ptr<prova::Xvfb> xvfb_;
   std::unique_ptr<Finestra> finestra_;
@@ -251,26 +261,12 @@ TEST_F(FinestraVera, ScalaDueERidisegnoCentratoDopoIlRidimensionamento) {
   auto attesa = inAttesa(f);
   auto id = xvfb_->attendiFinestra("pareggio");
   ASSERT_TRUE(id);
-  std::string diff = "nothing captured";
-  for (int i = 0; i < 200 && !diff.empty(); ++i) {
-    auto img = xvfb_->cattura(*id);
-    if (img && img->larghezza == 1280 && img->altezza == 960)
-      diff = differenza(*img, pixel_, 15, 2, 0, 0);
-    if (!diff.empty()) std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_EQ(diff, "");
+  EXPECT_EQ(attendiQuadro(*id, 1280, 960, 15, 2, 0, 0), "");
 
   // Resized from outside: redrawn at the factor that fits, centred, black
   // around it.
   ASSERT_EQ(xvfb_->esegui({"xdotool", "windowsize", std::to_string(*id), "1400", "1000"}), 0);
-  diff = "nothing captured";
-  for (int i = 0; i < 200 && !diff.empty(); ++i) {
-    auto img = xvfb_->cattura(*id);
-    if (img && img->larghezza == 1400 && img->altezza == 1000)
-      diff = differenza(*img, pixel_, 15, 2, 60, 20);
-    if (!diff.empty()) std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_EQ(diff, "");
+  EXPECT_EQ(attendiQuadro(*id, 1400, 1000, 15, 2, 60, 20), "");
 
   ASSERT_TRUE(xvfb_->tasti(*id, {"key", "space"}));
   EXPECT_TRUE(esito(attesa, *id));

@@ -3,9 +3,6 @@
 // the text cells of the symbols with their colours.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -14,6 +11,8 @@
 #include <vector>
 
 #include "device/presentation/presentazione.h"
+#include "immagine.h"
+#include "processo.h"
 
 namespace schermo {
 
@@ -106,39 +105,26 @@ inline Kitty decodificaKitty(std::string_view s) {
   return k;
 }
 
-// The first sixel image (DCS ... q ... ST), decoded by sixel2png and read
-// back as raw RGB by ImageMagick.
+// The first sixel image (DCS ... q ... ST), decoded by sixel2png.
 inline std::optional<Figura> decodificaSixel(std::string_view s) {
   const std::size_t inizio = s.find("\x1bP");
   if (inizio == std::string_view::npos) return std::nullopt;
   const std::size_t fine = s.find("\x1b\\", inizio);
   if (fine == std::string_view::npos) return std::nullopt;
-  char cartella[] = "/tmp/sixel-XXXXXX";
-  if (!::mkdtemp(cartella)) return std::nullopt;
-  const std::string base = cartella;
+  const prova::CartellaTemporanea cartella;
+  const std::string base = cartella.percorso();
   {
     std::ofstream o(base + "/a.six", std::ios::binary);
     o << s.substr(inizio, fine + 2 - inizio);
   }
-  std::optional<Figura> r;
   const std::string png = base + "/a.png";
-  if (std::system(("sixel2png -i " + base + "/a.six -o " + png + " >/dev/null 2>&1").c_str()) == 0) {
-    if (FILE* p = ::popen(("identify -format '%w %h' " + png).c_str(), "r")) {
-      Figura f;
-      if (std::fscanf(p, "%d %d", &f.larghezza, &f.altezza) == 2) r = f;
-      ::pclose(p);
-    }
-    if (r) {
-      if (FILE* p = ::popen(("convert " + png + " -depth 8 rgb:-").c_str(), "r")) {
-        unsigned char c[3];
-        while (std::fread(c, 1, 3, p) == 3) r->pixel.push_back(Rgb{c[0], c[1], c[2]});
-        ::pclose(p);
-      }
-      if (r->pixel.size() != static_cast<std::size_t>(r->larghezza * r->altezza)) r.reset();
-    }
-  }
-  std::system(("rm -rf " + base).c_str());
-  return r;
+  if (std::system(("sixel2png -i " + base + "/a.six -o " + png + " >/dev/null 2>&1").c_str()) != 0)
+    return std::nullopt;
+  const auto letta = prova::leggiPng(png);
+  if (!letta) return std::nullopt;
+  Figura f{letta->larghezza, letta->altezza, {}};
+  for (const prova::Rgb8& c : letta->pixel) f.pixel.push_back(Rgb{c.r, c.g, c.b});
+  return f;
 }
 
 // A sixel colour register holds percents: each channel within one step.

@@ -32,11 +32,13 @@ inline prova::Opzioni daPipe(std::string testo, bool conTerminale) {
 // After the report's key the chart phase may show its charts on the
 // terminal and wait for keys too: press keys until the program ends.
 inline std::optional<int> finisci(prova::Processo& p) {
-  for (int i = 0; i < 100 && p.inCorso(); ++i) {
+  const auto finito = p.finito();
+  p.attendi([&] {
     p.scrivi("q");
-    p.raccogli(100ms);
-  }
-  return p.attendiFine(5s);
+    return p.attendi(finito, 100ms);
+  }, 10s);
+  p.attendi(finito, 5s);
+  return p.stato();
 }
 
 // The terminal's mode as the program sees it: the far end reads the same.

@@ -91,8 +91,8 @@ const Forma forme[] = {
          return std::pair{std::to_string(x), std::to_string(a * x + b)};
        });
      }},
-    // Beyond the 20 points of the original storage and beyond 181, where a
-    // 16-bit n·n would wrap.
+    // Beyond the 20 points the run starts with room for, and beyond 181,
+    // where n·n no longer fits 16 bits.
     {"moltiPunti",
      [](Caso& g) {
        return genera(g, tra(g, 21, 300), [](Caso& g, int i) {
@@ -130,7 +130,8 @@ TEST_P(Generati, RapportoUgualeAlModello) {
     const std::string testo = digitato(punti, p);
     const Atteso a = modello(punti, p);
     prova::Processo pr(daPipe(testo, false));
-    ASSERT_EQ(pr.attendiFine(10s), 1) << testo;
+    pr.attendi(pr.finito(), 10s);
+    ASSERT_EQ(pr.stato(), 1) << testo;
     if (a.err.empty()) {
       EXPECT_EQ(pr.stdoutTesto(), a.out + erroreGrafico) << testo;
     } else {

@@ -59,9 +59,18 @@ inline const std::string rapportoEsempio =
 inline const std::string trascrittoEsempio =
     "Acquisizione dati" + domande(0, 4) + domandaPrezzo + rapportoEsempio;
 
+// The values the run stores, as far as it got: the points as read, the sums,
+// the price, the statistics and the break-even point.
+struct Valori {
+  std::vector<std::pair<float, float>> punti;
+  std::int16_t n = 0, prezzo = 0;
+  float sx = 0, sy = 0, sxx = 0, sxy = 0, varx = 0, covarxy = 0, xEq = 0, yEq = 0;
+};
+
 struct Atteso {
   std::string out;  // stdout up to the report's key prompt, or up to the fault
   std::string err;  // the fault message, empty when there is none
+  Valori valori;    // complete when err is empty
 };
 
 // The typed text: each point with the answer 1, the last with 0, the price.
@@ -94,15 +103,16 @@ inline Atteso modello(const Punti& punti, const std::string& prezzoTesto) {
     return num / den;
   };
   try {
+    Valori& v = a.valori;
+    auto& [punti_, n, prezzo, sx, sy, sxx, sxy, varx, covarxy, xEq, yEq] = v;
     a.out = "Acquisizione dati";
-    float sx = 0, sy = 0, sxx = 0, sxy = 0;
-    int n = 0;
     for (auto& [tx, ty] : punti) {
       a.out += domandaX(n);
       const float x = letto(tx);
       a.out += domandaY(n);
       const float y = letto(ty);
       a.out += domandaAncora;
+      punti_.emplace_back(x, y);
       ++n;
       sx = float32(L(sx) + x);
       sy = float32(L(sy) + y);
@@ -111,18 +121,19 @@ inline Atteso modello(const Punti& punti, const std::string& prezzoTesto) {
     }
     a.out += domandaPrezzo;
     const long long intero = std::strtoll(prezzoTesto.c_str(), nullptr, 10);
-    const auto prezzo = static_cast<std::int16_t>(static_cast<std::uint16_t>(intero & 0xffff));
+    prezzo = static_cast<std::int16_t>(static_cast<std::uint16_t>(intero & 0xffff));
 
+    // n·n is a 32-bit product: exact for every count an int16 holds.
     const L nl = n;
-    const float varx = float32(diviso(sxx, nl) - diviso(L(sx) * sx, nl * nl));
-    const float covarxy = float32(diviso(sxy, nl) - diviso(L(sx) * sy, nl * nl));
+    varx = float32(diviso(sxx, nl) - diviso(L(sx) * sx, nl * nl));
+    covarxy = float32(diviso(sxy, nl) - diviso(L(sx) * sy, nl * nl));
     const double mx = static_cast<double>(diviso(sx, nl));
     const double my = static_cast<double>(diviso(sy, nl));
     a.out += formato("media su x = %f su y = %f", mx, my);
     a.out += formato("varianza = %f covarianza = %f", double(varx), double(covarxy));
     a.out += formato("num. dati = %d", n);
-    const float xEq = float32(diviso(L(sx) * covarxy - L(sy) * varx, (L(covarxy) - L(prezzo) * varx) * nl));
-    const float yEq = float32(L(prezzo) * xEq);
+    xEq = float32(diviso(L(sx) * covarxy - L(sy) * varx, (L(covarxy) - L(prezzo) * varx) * nl));
+    yEq = float32(L(prezzo) * xEq);
     a.out += formato("P.Eq = (%f, %f)", double(xEq), double(yEq));
     a.out += formato("Punto medio: (%.2f,%.2f)\n", mx, my);
     const L pend = diviso(covarxy, varx);

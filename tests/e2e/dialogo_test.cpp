@@ -29,18 +29,18 @@ TEST(Dialogo, EsempioSvoltoSulTerminale) {
   for (const std::string& riga : righe) {
     visto += i / 3 < 4 ? (i % 3 == 0 ? domandaX(i / 3) : i % 3 == 1 ? domandaY(i / 3) : domandaAncora)
                        : domandaPrezzo;
-    ASSERT_TRUE(p.attendiUscita(visto)) << p.stdoutTesto();
+    ASSERT_TRUE(p.attendi(p.inUscita(visto))) << p.stdoutTesto();
     EXPECT_EQ(p.stdoutTesto(), visto);
     p.scrivi(riga + "\n");
     ++i;
   }
-  ASSERT_TRUE(p.attendiUscita(attesaTasto));
+  ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
   EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
   EXPECT_EQ(p.stderrTesto(), "");
 
   // The line break after the price does not satisfy the wait: it holds
   // until a key comes, reading it without echo and without waiting for Enter.
-  p.raccogli(300ms);
+  p.attendi(prova::mai, 300ms);
   ASSERT_TRUE(p.inCorso());
   EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
   const termios attesa = modo(p);
@@ -50,7 +50,7 @@ TEST(Dialogo, EsempioSvoltoSulTerminale) {
 
   p.svuotaTerminale();
   p.scrivi("k");
-  p.raccogli(200ms);
+  p.attendi(prova::mai, 200ms);
   EXPECT_FALSE(p.terminale().starts_with("k")) << "the key was echoed";
   finisci(p);
   EXPECT_TRUE(p.stdoutTesto().starts_with(trascrittoEsempio));
@@ -63,7 +63,8 @@ TEST(Dialogo, EsempioSvoltoSulTerminale) {
 TEST(Dialogo, DaPipeSenzaTerminaleNonAttende) {
   prova::Processo p(daPipe(digitato(esempio, "30"), false));
   // No keyboard: neither the report's key wait nor the chart phase's waits.
-  EXPECT_EQ(p.attendiFine(10s), 1);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio + erroreGrafico);
   EXPECT_EQ(p.stderrTesto(), "");
 }
@@ -72,8 +73,8 @@ TEST(Dialogo, DaPipeITastiDallaTastiera) {
   // pareggio < dati.txt: the values come from the file, the key from the
   // keyboard, even though standard input has already ended.
   prova::Processo p(daPipe(digitato(esempio, "30"), true));
-  ASSERT_TRUE(p.attendiUscita(attesaTasto));
-  p.raccogli(300ms);
+  ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
+  p.attendi(prova::mai, 300ms);
   ASSERT_TRUE(p.inCorso());
   EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
   p.scrivi(" ");
@@ -94,7 +95,7 @@ TEST_P(Risposte, Trascritto) {
   const Caso& c = GetParam();
   prova::Processo p(sulTerminale());
   p.scrivi(c.digitato);
-  ASSERT_TRUE(p.attendiUscita(attesaTasto)) << p.stdoutTesto();
+  ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto))) << p.stdoutTesto();
   EXPECT_EQ(p.stdoutTesto(), c.atteso);
   EXPECT_EQ(p.stderrTesto(), "");
 }
@@ -159,7 +160,8 @@ TEST(Dialogo, PiuDiVentiPunti) {
     const Atteso a = modello(punti, "9");
     ASSERT_EQ(a.err, "");
     prova::Processo p(daPipe(digitato(punti, "9"), false));
-    EXPECT_EQ(p.attendiFine(10s), 1);
+    p.attendi(p.finito(), 10s);
+    EXPECT_EQ(p.stato(), 1);
     EXPECT_EQ(p.stdoutTesto(), a.out + erroreGrafico) << n;
   }
 }
@@ -174,7 +176,8 @@ namespace {
 TEST(Dialogo, TrePuntiInPrecisioneEstesa) {
   const Punti punti = {{"1", "50"}, {"2", "70"}, {"3", "90"}};
   prova::Processo p(daPipe(digitato(punti, "30"), false));
-  EXPECT_EQ(p.attendiFine(10s), 1);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_NE(p.stdoutTesto().find("varianza = 0.666667 covarianza = 13.333333num. dati = 3"), std::string::npos);
   EXPECT_EQ(p.stdoutTesto(), modello(punti, "30").out + erroreGrafico);
 }

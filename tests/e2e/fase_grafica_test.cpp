@@ -27,7 +27,8 @@ TEST(FaseGrafica, SenzaSchermoNeTerminale) {
   o.stdinTesto = INGRESSO;
   o.senzaTerminale = true;
   prova::Processo p(std::move(o));
-  EXPECT_EQ(p.attendiFine(20s), 1);
+  p.attendi(p.finito(), 20s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stdoutTesto(),
             RESOCONTO + "Errore grafico: Graphics hardware not detected\n" + TASTO);
   EXPECT_EQ(p.stderrTesto(), "");
@@ -53,14 +54,15 @@ void eseguiConDriver(const std::vector<char>* driver, const std::string& messagg
   o.cartella = dir.percorso();
   o.stdinTesto = INGRESSO;
   prova::Processo p(std::move(o));
-  ASSERT_TRUE(p.attendiUscita(RESOCONTO));
+  ASSERT_TRUE(p.attendi(p.inUscita(RESOCONTO)));
   p.scrivi("x");
-  ASSERT_TRUE(p.attendiUscita(TASTO)) << p.stdoutTesto();
+  ASSERT_TRUE(p.attendi(p.inUscita(TASTO))) << p.stdoutTesto();
   // The key prompt waits for its key.
-  p.raccogli(100ms);
+  p.attendi(prova::mai, 100ms);
   EXPECT_TRUE(p.inCorso());
   p.scrivi("y");
-  EXPECT_EQ(p.attendiFine(20s), 1);
+  p.attendi(p.finito(), 20s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stdoutTesto(), RESOCONTO + "Errore grafico: " + messaggio + "\n" + TASTO);
   EXPECT_EQ(p.stderrTesto(), "");
 }
@@ -108,15 +110,16 @@ TEST(FaseGrafica, TreTastiDalResocontoAllaFine) {
   o.argv = {prova::programma("pareggio")};
   o.stdinTesto = INGRESSO;
   prova::Processo p(std::move(o));
-  ASSERT_TRUE(p.attendiUscita(RESOCONTO));
+  ASSERT_TRUE(p.attendi(p.inUscita(RESOCONTO)));
   p.scrivi("a");
-  ASSERT_TRUE(p.attendiTerminale("Legenda:")) << "first chart not shown";
-  ASSERT_TRUE(p.attendiTerminale("Pm")) << "first chart not shown";
+  ASSERT_TRUE(p.attendi(p.alTerminale("Legenda:"))) << "first chart not shown";
+  ASSERT_TRUE(p.attendi(p.alTerminale("Pm"))) << "first chart not shown";
   p.svuotaTerminale();
   p.scrivi("b");
-  ASSERT_TRUE(p.attendiTerminale("PEq")) << "second chart not shown";
+  ASSERT_TRUE(p.attendi(p.alTerminale("PEq"))) << "second chart not shown";
   p.scrivi("c");
-  EXPECT_EQ(p.attendiFine(20s), 0);
+  p.attendi(p.finito(), 20s);
+  EXPECT_EQ(p.stato(), 0);
   EXPECT_EQ(p.stdoutTesto(), RESOCONTO);
   EXPECT_EQ(p.stderrTesto(), "");
 }

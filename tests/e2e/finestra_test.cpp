@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "dialogo_esecuzione.h"
 #include "processo.h"
@@ -34,7 +33,8 @@ const Riferimenti& riferimenti() {
     o.stdinTesto = ESEMPIO;
     o.senzaTerminale = true;
     prova::Processo p(std::move(o));
-    if (p.attendiFine(30s) != 0) throw std::runtime_error("pareggio-png failed");
+    p.attendi(p.finito(), 30s);
+    if (p.stato() != 0) throw std::runtime_error("pareggio-png failed");
     auto g1 = prova::leggiPng(dir.percorso() + "/grafico1.png");
     auto g2 = prova::leggiPng(dir.percorso() + "/grafico2.png");
     if (!g1 || !g2) throw std::runtime_error("pareggio-png wrote no charts");
@@ -69,7 +69,7 @@ class FinestraE2e : public ::testing::Test {
     p_.emplace(std::move(o));
     capo_.emplace(*p_);
     prima_ = capo_->modo();
-    ASSERT_TRUE(p_->attendiUscita(FINE_REPORT)) << p_->stdoutTesto();
+    ASSERT_TRUE(p_->attendi(p_->inUscita(FINE_REPORT))) << p_->stdoutTesto();
   }
 
   // The report's key on the terminal, then the window of the first chart.
@@ -83,16 +83,25 @@ class FinestraE2e : public ::testing::Test {
     return *id;
   }
 
+  // The worked example on a screen of w x h up to its first chart, shown
+  // whole at scale k in the window `id`.
+  void finoAlPrimoGrafico(prova::IdFinestra& id, int w = 1024, int h = 768, int k = 1) {
+    ASSERT_NO_FATAL_FAILURE(avvia(w, h));
+    id = primoGrafico();
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, k), "");
+  }
+
+  // The program's end with `stato`, the terminal given back.
+  void finisceCon(int stato) {
+    p_->attendi(p_->finito());
+    EXPECT_EQ(p_->stato(), stato);
+    EXPECT_TRUE(terminaleRestituito());
+  }
+
   // Waits (bounded) until the window shows the picture; "" once it does.
   std::string attendiGrafico(prova::IdFinestra id, const prova::Immagine& rif, int k) {
-    std::string diff = "nothing captured";
-    const auto fine = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < fine) {
-      if (auto img = xvfb_->cattura(id)) diff = confronta(*img, rif, k);
-      if (diff.empty()) break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return diff;
+    return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) { return confronta(img, rif, k); });
   }
 
   // The terminal's mode as the program found it and as it left it.
@@ -105,67 +114,56 @@ class FinestraE2e : public ::testing::Test {
 };
 
 TEST_F(FinestraE2e, ScalaUnoIDueGraficiEsattiETreTasti) {
-  avvia(1024, 768);
-  const auto& r = riferimenti();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  EXPECT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   EXPECT_NE(xvfb_->titolo(id).find("pareggio"), std::string::npos);
   EXPECT_NE(xvfb_->titolo(id).find("grafico 1"), std::string::npos);
 
   // A key in the window turns to the second chart.
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "space"}));
-  EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 1), "");
   EXPECT_NE(xvfb_->titolo(id).find("grafico 2"), std::string::npos);
 
   // A key on the terminal ends it.
   p_->scrivi(" ");
-  EXPECT_EQ(p_->attendiFine(), 0);
+  finisceCon(0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
   EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
   EXPECT_EQ(p_->stderrTesto(), "");
-  EXPECT_TRUE(terminaleRestituito());
 }
 
 TEST_F(FinestraE2e, ScalaDueSuUnoSchermoGrande) {
-  avvia(1920, 1200);
-  const auto& r = riferimenti();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  EXPECT_EQ(attendiGrafico(id, r.grafico1, 2), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id, 1920, 1200, 2));
   p_->scrivi("x");
-  EXPECT_EQ(attendiGrafico(id, r.grafico2, 2), "");
+  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 2), "");
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "Return"}));
-  EXPECT_EQ(p_->attendiFine(), 0);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
 }
 
 TEST_F(FinestraE2e, ChiudereLaFinestraTerminaSenzaAltriTasti) {
-  avvia(1024, 768);
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   ASSERT_TRUE(xvfb_->chiudi(id));
-  EXPECT_EQ(p_->attendiFine(), 0);
+  finisceCon(0);
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
   EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
-  EXPECT_TRUE(terminaleRestituito());
 }
 
 TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
-  avvia(1024, 768);
-  const auto& r = riferimenti();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   // Held for a second: the server repeats it from 660 ms on. Had a repeat
   // counted, the program would have ended before the key came up.
   ASSERT_TRUE(xvfb_->tasti(id, {"keydown", "a", "sleep", "1", "keyup", "a"}));
-  EXPECT_EQ(attendiGrafico(id, r.grafico2, 1), "");
-  p_->raccogli(300ms);
+  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 1), "");
+  p_->attendi(prova::mai, 300ms);
   ASSERT_TRUE(p_->inCorso());
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "b"}));
-  EXPECT_EQ(p_->attendiFine(), 0);
+  p_->attendi(p_->finito());
+  EXPECT_EQ(p_->stato(), 0);
 }
 
 // The fault of a zero-height extent (every y at -1) strikes while the
@@ -173,40 +171,29 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
 TEST_F(FinestraE2e, UnGuastoChiudeLaFinestraPrimaDelMessaggio) {
   avvia(1024, 768, "1\n-1\n1\n2\n-1\n0\n1\n");
   p_->scrivi(" ");
-  bool visto = false;
-  const auto fine = std::chrono::steady_clock::now() + 10s;
-  while (!visto && std::chrono::steady_clock::now() < fine) {
-    p_->raccogli(5ms);
-    visto = p_->stderrTesto().find("Floating point error: ") != std::string::npos;
-  }
-  ASSERT_TRUE(visto) << p_->stderrTesto();
+  ASSERT_TRUE(p_->attendi([this] {
+    return p_->stderrTesto().find("Floating point error: ") != std::string::npos;
+  })) << p_->stderrTesto();
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
-  EXPECT_EQ(p_->attendiFine(), 1);
-  EXPECT_TRUE(terminaleRestituito());
+  finisceCon(1);
 }
 
 // Xlib ends the process itself when the server goes: nothing may hang, and
 // the terminal is given back.
 TEST_F(FinestraE2e, IlServerXCheSeNeVa) {
-  avvia(1024, 768);
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   xvfb_->ferma();
-  EXPECT_EQ(p_->attendiFine(), 1);
-  EXPECT_TRUE(terminaleRestituito());
+  finisceCon(1);
 }
 
 // Ctrl-C with the window up ends the program by the signal (SDL must not
 // turn it into a quiet close) and gives the terminal back.
 TEST_F(FinestraE2e, CtrlCConLaFinestraAperta) {
-  avvia(1024, 768);
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   p_->scrivi("\x03");
-  EXPECT_EQ(p_->attendiFine(), 128 + SIGINT);
-  EXPECT_TRUE(terminaleRestituito());
+  finisceCon(128 + SIGINT);
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ class Segnali : public testing::TestWithParam<Caso> {
   // Until it has ended, without reading its output (which would let the
   // harness close its end of the terminal).
   static void attendiMorte(prova::Processo& p) {
-    for (int i = 0; i < 1000 && p.inCorso(); ++i) ::usleep(10000);
+    prova::attendi([&] { return !p.inCorso(); }, 10s);
   }
 
   // Types a two-point dialogue and waits until its report is out.
   static void finoAlResoconto(prova::Processo& p) {
     p.scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
-    ASSERT_TRUE(p.attendiUscita(attesaTasto));
-    p.raccogli(200ms);
+    ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
+    p.attendi(prova::mai, 200ms);
   }
 
   // Ctrl-C typed, or the signal sent; the program must end by it.
@@ -44,7 +44,8 @@ class Segnali : public testing::TestWithParam<Caso> {
     else
       p.segnale(c.segnale);
     attendiMorte(p);
-    EXPECT_EQ(p.attendiFine(5s), 128 + c.segnale);
+    p.attendi(p.finito(), 5s);
+    EXPECT_EQ(p.stato(), 128 + c.segnale);
   }
 };
 
@@ -68,8 +69,8 @@ TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
   p.svuotaTerminale();
   p.scrivi("k");
   // The chart takes over the terminal's alternate screen.
-  ASSERT_TRUE(p.attendiTerminale("\x1b[?1049h"));
-  p.raccogli(200ms);
+  ASSERT_TRUE(p.attendi(p.alTerminale("\x1b[?1049h")));
+  p.attendi(prova::mai, 200ms);
   ASSERT_TRUE(p.inCorso());
   p.svuotaTerminale();
   interrompi(p);

@@ -27,7 +27,8 @@ TEST_P(Guasti, FinisceConIlMessaggio) {
   const Caso& c = GetParam();
   prova::Processo p(sulTerminale());
   p.scrivi(c.digitato);
-  EXPECT_EQ(p.attendiFine(10s), 1);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stdoutTesto(), c.out);
   EXPECT_EQ(p.stderrTesto(), c.err);
 }

@@ -39,7 +39,8 @@ prova::Opzioni conRapportoDelCaricatore() {
 
 TEST(Librerie, SenzaSchermoNessunaLibreriaDelloSchermo) {
   prova::Processo p(conRapportoDelCaricatore());
-  ASSERT_EQ(p.attendiFine(20s), 1);
+  p.attendi(p.finito(), 20s);
+  ASSERT_EQ(p.stato(), 1);
   EXPECT_TRUE(p.stdoutTesto().ends_with(ERRORE)) << p.stdoutTesto();
   const std::string& caricate = p.stderrTesto();
   ASSERT_NE(caricate.find("libz.so.1"), std::string::npos) << "no loader report:\n" << caricate;
@@ -52,7 +53,8 @@ TEST(Librerie, UnDisplayFaCaricareSdl) {
   prova::Opzioni o = conRapportoDelCaricatore();
   o.ambiente["DISPLAY"] = ":65001";
   prova::Processo p(std::move(o));
-  ASSERT_EQ(p.attendiFine(20s), 1);
+  p.attendi(p.finito(), 20s);
+  ASSERT_EQ(p.stato(), 1);
   EXPECT_TRUE(p.stdoutTesto().ends_with(ERRORE)) << p.stdoutTesto();
   EXPECT_NE(p.stderrTesto().find("libSDL2-2.0.so.0"), std::string::npos);
   EXPECT_EQ(p.stderrTesto().find("libchafa"), std::string::npos);
@@ -69,25 +71,25 @@ class SulTerminale {
     o.stdinTesto = ESEMPIO;
     o.ambiente = std::move(ambiente);
     p_ = std::make_unique<prova::Processo>(std::move(o));
-    if (!p_->attendiUscita("Premi un tasto per terminare\n")) return;
+    if (!p_->attendi(p_->inUscita("Premi un tasto per terminare\n"))) return;
     p_->svuotaTerminale();
     p_->scrivi(" ");
-    interrogato_ = p_->attendiTerminale("\x1b[c");
+    interrogato_ = p_->attendi(p_->alTerminale("\x1b[c"));
     p_->svuotaTerminale();
     if (interrogato_) p_->scrivi(risposta);
   }
   bool interrogato() const { return interrogato_; }
   // The first chart once written whole.
   std::string grafico() {
-    std::string s;
-    if (!p_->prendiTerminale("\x1b[24;1H", "\x1b[0m", s)) ADD_FAILURE() << "no chart";
-    return s;
+    if (!p_->attendi(p_->alTerminale("\x1b[24;1H", "\x1b[0m"))) ADD_FAILURE() << "no chart";
+    return p_->prendiTerminale();
   }
   std::optional<int> finisci() {
     p_->scrivi("x");
-    p_->raccogli(200ms);
+    p_->attendi(prova::mai, 200ms);
     p_->scrivi("x");
-    return p_->attendiFine(10s);
+    p_->attendi(p_->finito(), 10s);
+    return p_->stato();
   }
   prova::Processo& processo() { return *p_; }
 

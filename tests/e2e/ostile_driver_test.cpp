@@ -45,11 +45,12 @@ TEST_P(DriverOstile, ErroreGraficoSenzaAttesa) {
   o.stdinTesto = ingresso;
   o.ambiente["TERM"] = "xterm-256color";
   prova::Processo p(std::move(o));
-  ASSERT_TRUE(p.attendiUscita(attesaTasto));
+  ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
   p.scrivi("x");
-  ASSERT_TRUE(p.attendiUscita(tasto)) << "opening the device did not come back:\n" << p.stdoutTesto();
+  ASSERT_TRUE(p.attendi(p.inUscita(tasto))) << "opening the device did not come back:\n" << p.stdoutTesto();
   p.scrivi("y");
-  EXPECT_EQ(p.attendiFine(10s), 1);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 1);
 
   const std::string& out = p.stdoutTesto();
   const auto errore = out.find("Errore grafico: ");

@@ -29,7 +29,8 @@ class DaFile : public testing::Test {
     o.argv = {"/bin/sh", "-c", "exec \"$0\" <\"$1\"", prova::programma("pareggio"), file};
     o.senzaTerminale = true;
     p_ = std::make_unique<prova::Processo>(std::move(o));
-    return p_->attendiFine(60s);
+    p_->attendi(p_->finito(), 60s);
+    return p_->stato();
   }
   prova::CartellaTemporanea cartella_;
   std::unique_ptr<prova::Processo> p_;

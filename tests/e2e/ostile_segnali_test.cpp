@@ -76,21 +76,15 @@ class UsciteInOgniAttesa : public testing::TestWithParam<Caso> {
   // The key wait has the terminal in non-canonical mode: wait for it, so
   // that the way out really comes during the wait.
   void attendiCrudo() {
-    for (int i = 0; i < 500 && !crudo(); ++i) p_->raccogli(10ms);
+    p_->attendi([this] { return crudo(); }, 5s);
     ASSERT_TRUE(crudo()) << "not in a key wait";
   }
 
   // Waits until a whole sixel picture has reached the terminal.
   void attendiGrafico() {
-    const auto limite = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-      const std::string& t = p_->terminale();
-      const auto i = t.find(INIZIO_SIXEL);
-      if (i != std::string::npos && t.find(FINE_SIXEL, i) != std::string::npos) break;
-      ASSERT_LT(std::chrono::steady_clock::now(), limite) << "no chart";
-      ASSERT_TRUE(p_->inCorso()) << "ended before its chart";
-      p_->raccogli(20ms);
-    }
+    const auto intero = p_->alTerminale(INIZIO_SIXEL, FINE_SIXEL);
+    p_->attendi([&] { return intero() || !p_->inCorso(); }, 10s);
+    ASSERT_TRUE(intero()) << (p_->inCorso() ? "no chart" : "ended before its chart");
     attendiCrudo();
   }
 
@@ -100,19 +94,19 @@ class UsciteInOgniAttesa : public testing::TestWithParam<Caso> {
       // One point, the second's x, and half of its y typed: the program
       // reads a line in canonical mode.
       p_->scrivi("1\n50\n1\n2\n7");
-      ASSERT_TRUE(p_->attendiUscita(domandaY(1)));
-      p_->raccogli(100ms);
+      ASSERT_TRUE(p_->attendi(p_->inUscita(domandaY(1))));
+      p_->attendi(prova::mai, 100ms);
       ASSERT_FALSE(crudo());
       return;
     }
     p_->scrivi(digitato({{"1", "50"}, {"2", "70"}}, "30"));
-    ASSERT_TRUE(p_->attendiUscita(attesaTasto));
+    ASSERT_TRUE(p_->attendi(p_->inUscita(attesaTasto)));
     ASSERT_NO_FATAL_FAILURE(attendiCrudo());
     if (a == Attesa::tastoDelReport) return;
 
     p_->svuotaTerminale();
     p_->scrivi("k");
-    ASSERT_TRUE(p_->attendiTerminale("\x1b[c")) << "the terminal was not asked";
+    ASSERT_TRUE(p_->attendi(p_->alTerminale("\x1b[c"))) << "the terminal was not asked";
     // No answer yet: the adapter waits for one.
     if (a == Attesa::domandaAlTerminale) return;
 
@@ -141,7 +135,8 @@ TEST_P(UsciteInOgniAttesa, FinisceERestituisceIlTerminale) {
     case Uscita::sighup: p_->segnale(SIGHUP); break;
     case Uscita::terminaleChiuso: p_->chiudiTerminale(); break;
   }
-  const auto stato = p_->attendiFine(10s);
+  p_->attendi(p_->finito(), 10s);
+  const auto stato = p_->stato();
   ASSERT_TRUE(stato) << "still running after " << nome(c.uscita);
   if (c.uscita == Uscita::terminaleChiuso) return;  // nothing left to look at
 

@@ -41,7 +41,8 @@ TEST_P(UscitaRifiutata, SenzaTerminale) {
   o.senzaTerminale = true;
   prova::Processo p(std::move(o));
   // Status 1: the fault, or no screen for the charts.
-  EXPECT_EQ(p.attendiFine(10s), 1);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stderrTesto(), c.err);
 }
 

@@ -1,8 +1,6 @@
 // pareggio-png end to end: the dialogue on its standard input, the two charts
 // as PNG files, every mark standing where an independent computation of the
 // mapping puts it.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogo_modello.h"
+#include "immagine.h"
 #include "processo.h"
 #include "device/core/vga16.h"
 
@@ -33,32 +33,21 @@ constexpr const pareggio::Tavolozza& PALETTE = pareggio::TAVOLOZZA_VGA16;
 constexpr int BIANCO = 15;
 
 // A chart as palette indices, read back from the colours a PNG shows.
-struct Immagine {
+struct Indici {
   std::vector<int> indice;  // -1: a colour outside the palette
   int operator()(int x, int y) const { return indice[static_cast<std::size_t>(y * W + x)]; }
 };
 
-std::optional<Immagine> leggiPng(const fs::path& file, std::string& errore) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, file.c_str())) {
-    errore = img.message;
+std::optional<Indici> leggiGrafico(const fs::path& file, std::string& errore) {
+  const auto png = prova::leggiPng(file, &errore);
+  if (!png) return std::nullopt;
+  if (png->larghezza != W || png->altezza != H) {
+    errore = "size " + std::to_string(png->larghezza) + "x" + std::to_string(png->altezza);
     return std::nullopt;
   }
-  if (img.width != W || img.height != H) {
-    errore = "size " + std::to_string(img.width) + "x" + std::to_string(img.height);
-    png_image_free(&img);
-    return std::nullopt;
-  }
-  img.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) {
-    errore = img.message;
-    return std::nullopt;
-  }
-  Immagine im{std::vector<int>(W * H, -1)};
+  Indici im{std::vector<int>(W * H, -1)};
   for (std::size_t i = 0; i < im.indice.size(); ++i) {
-    const Rgb c{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    const Rgb c{png->pixel[i].r, png->pixel[i].g, png->pixel[i].b};
     // White is the background (index 0 shown as 15) or 15 itself: the charts
     // draw in neither, so both read as 15.
     for (int k = 15; k >= 0; --k)
@@ -76,14 +65,9 @@ std::optional<Immagine> leggiPng(const fs::path& file, std::string& errore) {
 float f(long double v) { return static_cast<float>(v); }
 
 struct Dialogo {
-  std::vector<std::pair<std::string, std::string>> punti;  // as typed
+  dialogo::Punti punti;  // as typed
   std::string prezzo;
-  std::string testo() const {
-    std::string t;
-    for (std::size_t i = 0; i < punti.size(); ++i)
-      t += punti[i].first + "\n" + punti[i].second + "\n" + (i + 1 < punti.size() ? "1" : "0") + "\n";
-    return t + prezzo + "\n";
-  }
+  std::string testo() const { return dialogo::digitato(punti, prezzo); }
 };
 
 void PrintTo(const Dialogo& d, std::ostream* os) {
@@ -91,10 +75,8 @@ void PrintTo(const Dialogo& d, std::ostream* os) {
   *os << "price " << d.prezzo;
 }
 
-struct Modello {
-  std::vector<std::pair<float, float>> p;
-  std::int16_t n = 0, prezzo = 0;
-  float sx = 0, sy = 0, sxx = 0, sxy = 0, varx = 0, covarxy = 0, xEq = 0, yEq = 0;
+// The report's values and the extent the charts map.
+struct Modello : dialogo::Valori {
   float minX = -1, maxX = -32768, minY = -1, maxY = -32768;
 
   void allarga(float x, float y) {
@@ -117,26 +99,10 @@ struct Modello {
 
 // The model of a dialogue, or nothing when the run would end with a fault.
 std::optional<Modello> calcola(const Dialogo& d) {
-  Modello m;
-  for (auto& [tx, ty] : d.punti) {
-    const float x = std::strtof(tx.c_str(), nullptr), y = std::strtof(ty.c_str(), nullptr);
-    m.p.emplace_back(x, y);
-    ++m.n;
-    m.sx = f(static_cast<long double>(m.sx) + x);
-    m.sy = f(static_cast<long double>(m.sy) + y);
-    m.sxx = f(static_cast<long double>(x) * x + m.sxx);
-    m.sxy = f(static_cast<long double>(x) * y + m.sxy);
-    m.allarga(x, y);
-  }
-  m.prezzo = static_cast<std::int16_t>(std::stoi(d.prezzo));
-  const long double n = m.n;
-  const long double nn = static_cast<std::int16_t>(m.n * m.n);
-  m.varx = f(m.sxx / n - (static_cast<long double>(m.sx) * m.sx) / nn);
-  m.covarxy = f(m.sxy / n - (static_cast<long double>(m.sx) * m.sy) / nn);
-  const long double den = (m.covarxy - static_cast<long double>(m.prezzo) * m.varx) * n;
-  if (m.varx == 0 || den == 0) return std::nullopt;
-  m.xEq = f((static_cast<long double>(m.sx) * m.covarxy - static_cast<long double>(m.sy) * m.varx) / den);
-  m.yEq = f(static_cast<long double>(m.prezzo) * m.xEq);
+  const dialogo::Atteso a = dialogo::modello(d.punti, d.prezzo);
+  if (!a.err.empty()) return std::nullopt;
+  Modello m{a.valori};
+  for (auto [x, y] : m.punti) m.allarga(x, y);
   m.allarga(m.xEq, m.yEq);
   const long double xm = m.minX > -1 ? -1.0L : m.minX;
   const long double ym = m.minY > -1 ? -1.0L : m.minY;
@@ -254,8 +220,8 @@ void legenda(Grafico& g) {
 Grafico primoGrafico(const Modello& m) {
   Grafico g;
   assi(g, m);
-  for (std::size_t i = 0; i < m.p.size(); ++i)
-    punto(g, m, m.p[i].first, m.p[i].second, 4, "point " + std::to_string(i));
+  for (std::size_t i = 0; i < m.punti.size(); ++i)
+    punto(g, m, m.punti[i].first, m.punti[i].second, 4, "point " + std::to_string(i));
   regressione(g, m);
   const long double a = static_cast<long double>(m.covarxy) / m.varx;
   retta(g, m, 0, f(m.sy / static_cast<long double>(m.n) - (a * m.sx) / m.n), 2, "fixed costs");
@@ -278,18 +244,18 @@ Grafico secondoGrafico(const Modello& m) {
 // ------------------------------------------------------------- the check
 
 // A pixel that a mark after the k-th may have painted in its own colour.
-bool copertoDopo(const Grafico& g, std::size_t k, const Immagine& im, int x, int y) {
+bool copertoDopo(const Grafico& g, std::size_t k, const Indici& im, int x, int y) {
   for (std::size_t j = k + 1; j < g.size(); ++j)
     if (g[j].colore == im(x, y) && g[j].puo(x, y)) return true;
   return false;
 }
 
-bool visto(const Segno& s, std::size_t k, const Grafico& g, const Immagine& im, int x, int y) {
+bool visto(const Segno& s, std::size_t k, const Grafico& g, const Indici& im, int x, int y) {
   return im(x, y) == s.colore || copertoDopo(g, k, im, x, y);
 }
 
 // The marks across one column or row, for a failure's message.
-std::string dintorni(const Immagine& im, bool colonna, int t) {
+std::string dintorni(const Indici& im, bool colonna, int t) {
   std::string r;
   for (int u = 0; u < (colonna ? H : W); ++u) {
     const int c = colonna ? im(t, u) : im(u, t);
@@ -300,7 +266,7 @@ std::string dintorni(const Immagine& im, bool colonna, int t) {
 
 // Every pixel is background or belongs to a mark of its colour; every mark
 // shows, except where a later one covers it.
-void confronta(const Grafico& g, const Immagine& im, const std::string& quale) {
+void confronta(const Grafico& g, const Indici& im, const std::string& quale) {
   SCOPED_TRACE(quale);
   int estranei = 0;
   for (int y = 0; y < H; ++y)
@@ -393,12 +359,13 @@ Esito esegui(const std::vector<std::string>& argv, const std::string& ingresso,
   o.senzaTerminale = true;
   o.cartella = cartella;
   prova::Processo p(std::move(o));
-  const auto stato = p.attendiFine(20s);
+  p.attendi(p.finito(), 20s);
+  const auto stato = p.stato();
   EXPECT_TRUE(stato.has_value()) << "still running";
   return {stato.value_or(-1), p.stdoutTesto(), p.stderrTesto()};
 }
 
-const Dialogo ESEMPIO{{{"1", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}}, "30"};
+const Dialogo ESEMPIO{dialogo::esempio, "30"};
 
 void verificaDialogo(const Dialogo& d) {
   const auto m = calcola(d);
@@ -409,9 +376,9 @@ void verificaDialogo(const Dialogo& d) {
   EXPECT_EQ(e.err, "");
   EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n")) << e.out;
   std::string errore;
-  const auto primo = leggiPng(fs::path(dir.percorso()) / "grafico1.png", errore);
+  const auto primo = leggiGrafico(fs::path(dir.percorso()) / "grafico1.png", errore);
   ASSERT_TRUE(primo) << errore;
-  const auto secondo = leggiPng(fs::path(dir.percorso()) / "grafico2.png", errore);
+  const auto secondo = leggiGrafico(fs::path(dir.percorso()) / "grafico2.png", errore);
   ASSERT_TRUE(secondo) << errore;
   confronta(primoGrafico(*m), *primo, "first chart");
   confronta(secondoGrafico(*m), *secondo, "second chart");
@@ -430,7 +397,7 @@ TEST(PareggioPng, EsempioDiLavoro) {
   prova::CartellaTemporanea dir;
   ASSERT_EQ(esegui({prova::programma("pareggio-png"), dir.percorso()}, ESEMPIO.testo()).stato, 0);
   std::string errore;
-  const auto im = leggiPng(fs::path(dir.percorso()) / "grafico1.png", errore);
+  const auto im = leggiGrafico(fs::path(dir.percorso()) / "grafico1.png", errore);
   ASSERT_TRUE(im) << errore;
   EXPECT_EQ((*im)(142, 450), 6);
   EXPECT_EQ((*im)(613, 24), 4);

@@ -82,13 +82,13 @@ class Terminale : public testing::Test {
     o.altezzaPx = py;
     p_ = std::make_unique<prova::Processo>(std::move(o));
     capo_ = std::make_unique<dialogo::AltroCapo>(*p_);
-    ASSERT_TRUE(p_->attendiUscita("Premi un tasto per terminare\n"));
+    ASSERT_TRUE(p_->attendi(p_->inUscita("Premi un tasto per terminare\n")));
     p_->svuotaTerminale();
     p_->scrivi(" ");
   }
   // Waits for the adapter's query and answers it (nothing: a silent one).
   void rispondi(const std::string& risposta) {
-    ASSERT_TRUE(p_->attendiTerminale("\x1b[c")) << "no query";
+    ASSERT_TRUE(p_->attendi(p_->alTerminale("\x1b[c"))) << "no query";
     EXPECT_NE(p_->terminale().find("\x1b[?1049h"), std::string::npos) << "alternate screen";
     EXPECT_NE(p_->terminale().find("\x1b[?25l"), std::string::npos) << "cursor hidden";
     p_->svuotaTerminale();
@@ -97,9 +97,8 @@ class Terminale : public testing::Test {
   // Waits until the chart is written whole (its last part, then its end
   // after that), then takes what came.
   std::string grafico(std::string_view ultimo, std::string_view fine) {
-    std::string s;
-    if (!p_->prendiTerminale(ultimo, fine, s)) ADD_FAILURE() << "no chart";
-    return s;
+    if (!p_->attendi(p_->alTerminale(std::string(ultimo), std::string(fine)))) ADD_FAILURE() << "no chart";
+    return p_->prendiTerminale();
   }
   std::string sixel() { return grafico("\x1bP", "\x1b\\"); }
   std::string kitty() { return grafico("m=0;", "\x1b\\"); }
@@ -108,7 +107,8 @@ class Terminale : public testing::Test {
   }
   void tasto() { p_->scrivi("x"); }
   void terminaEVerifica() {
-    const auto stato = p_->attendiFine(10s);
+    p_->attendi(p_->finito(), 10s);
+    const auto stato = p_->stato();
     ASSERT_TRUE(stato) << "did not end";
     EXPECT_EQ(*stato, 0);
     const std::string& t = p_->terminale();
@@ -152,7 +152,7 @@ TEST_F(Terminale, SixelInUnTerminalePiccoloEntraTutto) {
 // No pixel size from the kernel: the terminal is asked with CSI 14 t.
 TEST_F(Terminale, SixelChiedeLaDimensioneInPixel) {
   avvia(100, 40);
-  ASSERT_TRUE(p_->attendiTerminale("\x1b[c"));
+  ASSERT_TRUE(p_->attendi(p_->alTerminale("\x1b[c")));
   EXPECT_NE(p_->terminale().find("\x1b[14t"), std::string::npos);
   p_->svuotaTerminale();
   p_->scrivi("\x1b[4;800;1000t" + DA1_SIXEL);
@@ -218,9 +218,9 @@ TEST_F(Terminale, RispostaTardivaNonEUnTasto) {
   rispondi("");
   simboli();
   p_->scrivi("\x1b[?6");
-  p_->raccogli(200ms);
+  p_->attendi(prova::mai, 200ms);
   p_->scrivi("2;c");
-  p_->raccogli(200ms);
+  p_->attendi(prova::mai, 200ms);
   EXPECT_EQ(p_->terminale().find("PEq"), std::string::npos) << "the reply moved to chart 2";
   tasto();
   EXPECT_NE(simboli().find("PEq"), std::string::npos);
@@ -253,7 +253,8 @@ TEST_P(Interrotto, RestituisceIlTerminale) {
   simboli();
   if (GetParam().segnale) p_->segnale(GetParam().segnale);
   else p_->scrivi("\x03");
-  ASSERT_TRUE(p_->attendiFine(10s)) << "did not end";
+  p_->attendi(p_->finito(), 10s);
+  ASSERT_TRUE(p_->stato()) << "did not end";
   EXPECT_NE(p_->terminale().find(ESCI), std::string::npos) << "terminal not given back";
   EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), modoIniziale())) << "termios changed";
 }
@@ -270,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Uscite, Interrotto,
 TEST_F(Terminale, UnGuastoLasciaLoSchermoDiTesto) {
   avvia(80, 24, 0, 0, "1\n-1\n1\n2\n-1\n0\n1\n");
   rispondi(VT100);
-  const auto stato = p_->attendiFine(10s);
+  p_->attendi(p_->finito(), 10s);
+  const auto stato = p_->stato();
   ASSERT_TRUE(stato) << "did not end";
   EXPECT_EQ(*stato, 1);
   EXPECT_TRUE(p_->stderrTesto().starts_with("Floating point error: ")) << p_->stderrTesto();
@@ -284,7 +286,8 @@ TEST_F(Terminale, TerminaleChiusoNonBlocca) {
   simboli();
   capo_.reset();  // its hold would keep the terminal there
   p_->chiudiTerminale();
-  EXPECT_TRUE(p_->attendiFine(10s)) << "hangs without its terminal";
+  p_->attendi(p_->finito(), 10s);
+  EXPECT_TRUE(p_->stato()) << "hangs without its terminal";
 }
 
 }  // namespace

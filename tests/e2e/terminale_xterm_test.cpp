@@ -49,17 +49,10 @@ class Xterm {
   }
   bool avviato() const { return pid_ > 0; }
   bool finito(std::chrono::milliseconds limite) {
-    const auto fine = std::chrono::steady_clock::now() + limite;
-    do {
-      int st;
-      if (::waitpid(pid_, &st, WNOHANG) == pid_) {
-        pid_ = -1;
-        return true;
-      }
-      if (pid_ < 0) return true;
-      std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < fine);
-    return false;
+    return prova::attendi([this] {
+      if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+      return pid_ < 0;
+    }, limite);
   }
 
  private:
@@ -81,16 +74,17 @@ int diversiA(const prova::Immagine& w, const pareggio::Fotogramma& f, int ox, in
 // Waits until the window shows the chart at a small offset (xterm's inner
 // border); the count of differing pixels there, or -1 if never shown.
 int attendiGrafico(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogramma& f) {
-  const auto fine = std::chrono::steady_clock::now() + 15s;
-  while (std::chrono::steady_clock::now() < fine) {
-    if (const auto w = x.cattura(id)) {
-      for (int oy = 0; oy <= 12; ++oy)
-        for (int ox = 0; ox <= 12; ++ox)
-          if (diversiA(*w, f, ox, oy, 7) == 0) return diversiA(*w, f, ox, oy, 1);
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return -1;
+  int diversi = -1;
+  x.attendiCattura(id, [&](const prova::Immagine& w) -> std::string {
+    for (int oy = 0; oy <= 12; ++oy)
+      for (int ox = 0; ox <= 12; ++ox)
+        if (diversiA(w, f, ox, oy, 7) == 0) {
+          diversi = diversiA(w, f, ox, oy, 1);
+          return "";
+        }
+    return "not shown";
+  }, 15s);
+  return diversi;
 }
 
 TEST(Xterm, Vt340MostraIGraficiAiPixel) {

@@ -16,26 +16,32 @@ namespace {
 
 using prova::Ingresso;
 
-struct CasoReale {
+// One reading: the text on standard input, how it reads, the value read
+// and what stays unread.
+template <typename T>
+struct Caso {
   std::string nome, testo;
   Lettura esito;
-  float valore;
+  T valore;
   std::string resto;
-  friend void PrintTo(const CasoReale& c, std::ostream* os) { *os << c.nome; }
+  friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 };
 
-class LetturaReale : public testing::TestWithParam<CasoReale> {};
-
-TEST_P(LetturaReale, ConsumaQuantoLaLetturaFormattata) {
-  const CasoReale& c = GetParam();
+template <typename T>
+void verifica(const Caso<T>& c, Lettura (*leggi)(T&), T prima) {
   Ingresso in(c.testo);
-  float v = -12345;
-  EXPECT_EQ(leggiReale(v), c.esito);
+  T v = prima;
+  EXPECT_EQ(leggi(v), c.esito);
   if (c.esito == Lettura::letto) {
     EXPECT_EQ(v, c.valore);
   }
   EXPECT_EQ(Ingresso::resto(), c.resto);
 }
+
+using CasoReale = Caso<float>;
+class LetturaReale : public testing::TestWithParam<CasoReale> {};
+
+TEST_P(LetturaReale, ConsumaQuantoLaLetturaFormattata) { verifica(GetParam(), leggiReale, -12345.0f); }
 
 const std::string zeri(70, '0');
 
@@ -62,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoReale{"parola", "abc\n", Lettura::illeggibile, 0, "abc\n"},
         CasoReale{"esponenteVuoto", "1ex", Lettura::illeggibile, 0, "x"},
         CasoReale{"esponenteSegno", "1e+\n", Lettura::illeggibile, 0, "\n"},
-        // What this C library would read and the original did not.
+        // Forms this C library's "%f" would take and leggiReale refuses.
         CasoReale{"nan", "nan", Lettura::illeggibile, 0, "nan"},
         CasoReale{"infinito", "-inf", Lettura::illeggibile, 0, "inf"},
         CasoReale{"infinity", "infinity", Lettura::illeggibile, 0, "infinity"},
@@ -73,26 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoReale{"soloSpazi", "  \n \n", Lettura::fineIngresso, 0, ""}),
     [](const auto& info) { return info.param.nome; });
 
-struct CasoIntero {
-  std::string nome, testo;
-  Lettura esito;
-  std::int16_t valore;
-  std::string resto;
-  friend void PrintTo(const CasoIntero& c, std::ostream* os) { *os << c.nome; }
-};
-
+using CasoIntero = Caso<std::int16_t>;
 class LetturaIntera : public testing::TestWithParam<CasoIntero> {};
 
-TEST_P(LetturaIntera, TieneI16BitBassi) {
-  const CasoIntero& c = GetParam();
-  Ingresso in(c.testo);
-  std::int16_t v = 12345;
-  EXPECT_EQ(leggiIntero(v), c.esito);
-  if (c.esito == Lettura::letto) {
-    EXPECT_EQ(v, c.valore);
-  }
-  EXPECT_EQ(Ingresso::resto(), c.resto);
-}
+TEST_P(LetturaIntera, TieneI16BitBassi) { verifica(GetParam(), leggiIntero, std::int16_t{12345}); }
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, LetturaIntera,

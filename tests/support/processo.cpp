@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -30,6 +31,17 @@ void chiudi(int& fd) {
 }
 
 }  // namespace
+
+bool attendi(const Condizione& condizione, std::chrono::milliseconds limite,
+             const std::function<bool()>& intanto) {
+  const auto scadenza = std::chrono::steady_clock::now() + limite;
+  for (;;) {
+    if (condizione()) return true;
+    if (std::chrono::steady_clock::now() >= scadenza) return false;
+    const bool ancora = intanto ? intanto() : (std::this_thread::sleep_for(10ms), true);
+    if (!ancora) return condizione();
+  }
+}
 
 std::string cartellaBin() { return PAREGGIO_BIN_DIR; }
 std::string cartellaProve() { return PAREGGIO_PROVE_DIR; }
@@ -162,54 +174,33 @@ void Processo::scrivi(std::string_view tasti) {
   }
 }
 
-bool Processo::attendiUscita(std::string_view testo, std::chrono::milliseconds limite) {
-  const std::string& dove = stdoutSulTerminale_ ? tty_ : out_;
-  auto fine = std::chrono::steady_clock::now() + limite;
-  while (dove.find(testo) == std::string::npos) {
-    if (std::chrono::steady_clock::now() >= fine) return false;
-    bool vivo = inCorso();
-    pompa(20);
-    // Once it has ended and its output is drained, nothing more can come.
-    if (!vivo && (stdoutSulTerminale_ ? master_ : outFd_) < 0)
-      return dove.find(testo) != std::string::npos;
-  }
-  return true;
+bool Processo::esaurito() {
+  return !inCorso() && master_ < 0 && outFd_ < 0 && errFd_ < 0;
 }
 
-bool Processo::attendiTerminale(std::string_view testo, std::chrono::milliseconds limite) {
-  auto fine = std::chrono::steady_clock::now() + limite;
-  while (tty_.find(testo) == std::string::npos) {
-    if (std::chrono::steady_clock::now() >= fine) return false;
-    if (!inCorso() && master_ < 0) return false;
-    pompa(20);
-  }
-  return true;
-}
-
-bool Processo::prendiTerminale(std::string_view ultimo, std::string_view fine,
-                               std::string& preso, std::chrono::milliseconds limite) {
-  const auto scadenza = std::chrono::steady_clock::now() + limite;
-  bool fatto = false;
-  for (;;) {
-    const auto u = tty_.find(ultimo);
-    if (u != std::string::npos && tty_.find(fine, u + ultimo.size()) != std::string::npos) {
-      fatto = true;
-      break;
-    }
-    if (std::chrono::steady_clock::now() > scadenza || !inCorso()) break;
-    pompa(20);
-  }
-  preso = std::move(tty_);
-  tty_.clear();
-  return fatto;
-}
-
-void Processo::raccogli(std::chrono::milliseconds durata) {
-  auto fine = std::chrono::steady_clock::now() + durata;
-  while (std::chrono::steady_clock::now() < fine) {
+bool Processo::attendi(const Condizione& condizione, std::chrono::milliseconds limite) {
+  return prova::attendi(condizione, limite, [this] {
+    if (esaurito()) return false;
     pompa(10);
-    if (!inCorso() && master_ < 0 && outFd_ < 0 && errFd_ < 0) return;
-  }
+    return true;
+  });
+}
+
+Condizione Processo::inUscita(std::string testo) {
+  return [this, testo = std::move(testo)] {
+    return (stdoutSulTerminale_ ? tty_ : out_).find(testo) != std::string::npos;
+  };
+}
+
+Condizione Processo::alTerminale(std::string testo, std::string poi) {
+  return [this, testo = std::move(testo), poi = std::move(poi)] {
+    const auto i = tty_.find(testo);
+    return i != std::string::npos && tty_.find(poi, i + testo.size()) != std::string::npos;
+  };
+}
+
+Condizione Processo::finito() {
+  return [this] { return esaurito(); };
 }
 
 bool Processo::inCorso() {
@@ -225,15 +216,8 @@ bool Processo::inCorso() {
   return false;
 }
 
-std::optional<int> Processo::attendiFine(std::chrono::milliseconds limite) {
-  auto fine = std::chrono::steady_clock::now() + limite;
-  while (inCorso()) {
-    if (std::chrono::steady_clock::now() >= fine) return std::nullopt;
-    pompa(10);
-  }
-  // Drain what is still in the pipes.
-  for (int i = 0; i < 200 && (outFd_ >= 0 || errFd_ >= 0); ++i) pompa(10);
-  pompa(0);
+std::optional<int> Processo::stato() {
+  inCorso();
   return stato_;
 }
 

@@ -6,10 +6,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace prova {
@@ -31,6 +33,19 @@ struct Opzioni {
   unsigned short larghezzaPx = 0, altezzaPx = 0;  // its size in pixels
 };
 
+// What a wait waits for.
+using Condizione = std::function<bool()>;
+
+// The one wait of the tests: looks at `condizione` until it holds (true) or
+// `limite` has passed (false); it looks at least once, even with no time.
+// Between looks `intanto` runs (by default a 10 ms sleep); when it returns
+// false nothing can change any more, and the wait ends after a last look.
+bool attendi(const Condizione& condizione, std::chrono::milliseconds limite,
+             const std::function<bool()>& intanto = {});
+
+// Never holds: a wait for it lets a program run for the whole time.
+inline bool mai() { return false; }
+
 class Processo {
  public:
   explicit Processo(Opzioni o);
@@ -40,22 +55,20 @@ class Processo {
 
   // Types on the terminal (the keyboard).
   void scrivi(std::string_view tasti);
-  // Waits until the text has appeared on stdout (or the terminal, when
-  // stdout is the terminal); false if the process ended or time ran out.
-  bool attendiUscita(std::string_view testo, std::chrono::milliseconds limite = 10s);
-  // Waits until the text has appeared on the terminal's output.
-  bool attendiTerminale(std::string_view testo, std::chrono::milliseconds limite = 10s);
-  // Waits until `ultimo` has reached the terminal with `fine` after it (a
-  // picture written whole), then hands over all that reached the terminal
-  // and clears it. False when the process ended or time ran out first; what
-  // came is handed over all the same.
-  bool prendiTerminale(std::string_view ultimo, std::string_view fine, std::string& preso,
-                       std::chrono::milliseconds limite = 10s);
-  // Collects output for the given time, or until the process ends.
-  void raccogli(std::chrono::milliseconds durata);
-  // Waits for the end; the exit status, 128 + N for a signal N, or nullopt
-  // if it had not ended within the limit.
-  std::optional<int> attendiFine(std::chrono::milliseconds limite = 10s);
+  // Waits, reading the program's output meanwhile, until `condizione` holds
+  // (true) or `limite` has passed (false). Once the program has ended and
+  // all it wrote has been read nothing more can come: the wait ends there.
+  bool attendi(const Condizione& condizione, std::chrono::milliseconds limite = 10s);
+  // What a test waits for. The text on stdout (on the terminal when stdout
+  // is the terminal):
+  Condizione inUscita(std::string testo);
+  // The text on the terminal, with `poi` after it when given (a picture
+  // written whole):
+  Condizione alTerminale(std::string testo, std::string poi = {});
+  // The program's end, and all it wrote read:
+  Condizione finito();
+  // The exit status, 128 + N for a signal N; nullopt while it runs.
+  std::optional<int> stato();
   bool inCorso();
 
   void segnale(int sig);
@@ -67,11 +80,14 @@ class Processo {
   const std::string& stderrTesto() const { return err_; }
   const std::string& terminale() const { return tty_; }  // what reached the terminal
   void svuotaTerminale() { tty_.clear(); }
+  // Hands over all that reached the terminal, and clears it.
+  std::string prendiTerminale() { return std::exchange(tty_, {}); }
   pid_t pid() const { return pid_; }
   int master() const { return master_; }
 
  private:
   void pompa(int timeoutMs);
+  bool esaurito();  // ended, and every stream read to its end
   bool stdoutSulTerminale_;
   pid_t pid_ = -1;
   int master_ = -1, outFd_ = -1, errFd_ = -1;

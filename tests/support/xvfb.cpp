@@ -1,10 +1,11 @@
 #include "xvfb.h"
 
+#include "processo.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace prova {
 
@@ -37,18 +37,18 @@ struct Connessione {
   Connessione& operator=(const Connessione&) = delete;
 };
 
+// Waits for a child's end; false (and it goes on) when the limit passes.
+bool attendiFiglio(pid_t pid, int& st, std::chrono::milliseconds limite) {
+  return attendi([&] { return ::waitpid(pid, &st, WNOHANG) != 0; }, limite);
+}
+
 void ferma(pid_t pid, std::chrono::milliseconds garbo) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  const auto fine = std::chrono::steady_clock::now() + garbo;
   int st;
-  while (::waitpid(pid, &st, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > fine) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &st, 0);
-      return;
-    }
-    std::this_thread::sleep_for(5ms);
+  if (!attendiFiglio(pid, st, garbo)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
   }
 }
 
@@ -172,15 +172,18 @@ std::vector<IdFinestra> Xvfb::finestre(std::string_view nome) {
 
 std::optional<IdFinestra> Xvfb::attendiFinestra(std::string_view nome,
                                                 std::chrono::milliseconds limite) {
-  const auto fine = std::chrono::steady_clock::now() + limite;
-  do {
+  std::optional<IdFinestra> trovata;
+  attendi([&] {
     for (IdFinestra id : finestre(nome)) {
-      auto g = geometria(id);
-      if (g && g->visibile) return id;
+      const auto g = geometria(id);
+      if (g && g->visibile) {
+        trovata = id;
+        return true;
+      }
     }
-    std::this_thread::sleep_for(10ms);
-  } while (std::chrono::steady_clock::now() < fine);
-  return std::nullopt;
+    return false;
+  }, limite);
+  return trovata;
 }
 
 std::optional<Geometria> Xvfb::geometria(IdFinestra id) {
@@ -209,6 +212,17 @@ std::optional<Immagine> Xvfb::catturaSchermo() {
   Connessione c(display_);
   if (!c.d) return std::nullopt;
   return leggiFinestra(c.d, DefaultRootWindow(c.d));
+}
+
+std::string Xvfb::attendiCattura(IdFinestra id,
+                                 const std::function<std::string(const Immagine&)>& confronto,
+                                 std::chrono::milliseconds limite) {
+  std::string detto = "nothing captured";
+  attendi([&] {
+    if (const auto img = cattura(id)) detto = confronto(*img);
+    return detto.empty();
+  }, limite);
+  return detto;
 }
 
 bool Xvfb::chiudi(IdFinestra id) {
@@ -240,15 +254,11 @@ int Xvfb::esegui(std::vector<std::string> argv, std::chrono::milliseconds limite
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
-  const auto fine = std::chrono::steady_clock::now() + limite;
   int st = 0;
-  while (::waitpid(pid, &st, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > fine) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &st, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(2ms);
+  if (!attendiFiglio(pid, st, limite)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
+    return -1;
   }
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -257,24 +267,6 @@ bool Xvfb::tasti(IdFinestra id, std::vector<std::string> azioni) {
   std::vector<std::string> argv{"xdotool", "windowfocus", "--sync", std::to_string(id)};
   argv.insert(argv.end(), azioni.begin(), azioni.end());
   return esegui(std::move(argv)) == 0;
-}
-
-std::optional<Immagine> leggiPng(const std::string& file) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, file.c_str())) return std::nullopt;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> byte(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, byte.data(), 0, nullptr)) {
-    png_image_free(&img);
-    return std::nullopt;
-  }
-  Immagine out;
-  out.larghezza = static_cast<int>(img.width);
-  out.altezza = static_cast<int>(img.height);
-  for (std::size_t i = 0; i + 2 < byte.size(); i += 3)
-    out.pixel.push_back({byte[i], byte[i + 1], byte[i + 2]});
-  return out;
 }
 
 }  // namespace prova

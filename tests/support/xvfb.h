@@ -7,30 +7,17 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "immagine.h"
+
 namespace prova {
 
 using namespace std::chrono_literals;
-
-struct Rgb8 {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Rgb8&, const Rgb8&) = default;
-};
-
-// A picture read back from the screen or a file, row-major.
-struct Immagine {
-  int larghezza = 0, altezza = 0;
-  std::vector<Rgb8> pixel;
-  Rgb8 at(int x, int y) const {
-    return pixel[static_cast<std::size_t>(y) * static_cast<std::size_t>(larghezza) +
-                 static_cast<std::size_t>(x)];
-  }
-};
 
 struct Geometria {
   int x, y, larghezza, altezza;  // relative to the root window
@@ -61,6 +48,12 @@ class Xvfb {
   std::optional<Immagine> cattura(IdFinestra id);
   // The whole screen.
   std::optional<Immagine> catturaSchermo();
+  // Waits until `confronto` finds nothing amiss in the window's contents
+  // (returns ""): "" then, else what it said last ("nothing captured" when
+  // the window was never viewable).
+  std::string attendiCattura(IdFinestra id,
+                             const std::function<std::string(const Immagine&)>& confronto,
+                             std::chrono::milliseconds limite = 10s);
   // Asks the window to close, as a window manager's close button does
   // (WM_DELETE_WINDOW).
   bool chiudi(IdFinestra id);
@@ -76,8 +69,5 @@ class Xvfb {
   pid_t pid_ = -1;
   std::string display_;
 };
-
-// A PNG file as RGB (palette files included); nullopt if unreadable.
-std::optional<Immagine> leggiPng(const std::string& file);
 
 }  // namespace prova
