@@ -78,7 +78,8 @@ TEST_P(RicercaDriver, IlPrimoCheCeVince) {
   o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
   o.senzaTerminale = true;
   prova::Processo p(std::move(o));
-  EXPECT_EQ(p.attendiFine(10s), 1);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stdoutTesto(),
             leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.rapporto.txt") +
                 "Errore grafico: " + c.errore + "\nPremi un qualsiasi tasto per continuare:");
@@ -115,15 +116,16 @@ TEST(Installazione, IGraficiNelTerminaleDaUnaCartellaQualsiasi) {
   o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
   o.ambiente["TERM"] = "xterm";
   prova::Processo p(std::move(o));
-  ASSERT_TRUE(p.attendiUscita("Premi un tasto per terminare\n"));
+  ASSERT_TRUE(p.attendi(p.inUscita("Premi un tasto per terminare\n")));
   p.scrivi(" ");
   // A terminal that does not answer what it can show gets block characters.
   for (int grafico = 1; grafico <= 2; ++grafico) {
-    std::string preso;
-    ASSERT_TRUE(p.prendiTerminale("\x1b[24;1H", "\x1b[0m", preso)) << "no chart " << grafico;
+    ASSERT_TRUE(p.attendi(p.alTerminale("\x1b[24;1H", "\x1b[0m"))) << "no chart " << grafico;
+    p.svuotaTerminale();
     p.scrivi("x");
   }
-  EXPECT_EQ(p.attendiFine(10s), 0);
+  p.attendi(p.finito(), 10s);
+  EXPECT_EQ(p.stato(), 0);
   EXPECT_EQ(p.stdoutTesto().find("Errore grafico"), std::string::npos) << p.stdoutTesto();
 }
 

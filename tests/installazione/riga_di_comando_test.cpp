@@ -61,7 +61,8 @@ TEST(RigaDiComando, OgniCasoDellaTabella) {
     o.argv.insert(o.argv.end(), c.argomenti.begin(), c.argomenti.end());
     o.stdinTesto = esempio;  // answers that must not be asked for
     prova::Processo p(std::move(o));
-    EXPECT_EQ(p.attendiFine(10s), c.stato);
+    p.attendi(p.finito(), 10s);
+    EXPECT_EQ(p.stato(), c.stato);
     if (c.esatto) {
       EXPECT_EQ(p.stdoutTesto(), c.inizioOut);
       EXPECT_EQ(p.stderrTesto(), c.inizioErr);
@@ -90,7 +91,8 @@ TEST(RigaDiComando, SenzaArgomentiIlDialogo) {
     o.stdinTesto = leggi(base + ".txt");
     o.senzaTerminale = true;
     prova::Processo p(std::move(o));
-    EXPECT_EQ(p.attendiFine(10s), 1);
+    p.attendi(p.finito(), 10s);
+    EXPECT_EQ(p.stato(), 1);
     EXPECT_EQ(p.stdoutTesto(), leggi(base + ".rapporto.txt") +
                                    "Errore grafico: Graphics hardware not detected\n"
                                    "Premi un qualsiasi tasto per continuare:");
