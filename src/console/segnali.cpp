@@ -12,38 +12,116 @@ namespace pareggio {
 
 namespace {
 
+// Every signal whose default action ends the process, crashes included.
+// SIGTTIN and SIGTTOU stay as they are: they stop a program that touches
+// the terminal from the background, which is what a shell expects, and the
+// continue after them takes the terminal again like any other.
+const int FATALI[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                      SIGFPE,  SIGUSR1,   SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                      SIGSTKFLT, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
+                      SIGSYS};
+
+// What each signal did before the program's handler, to go back to it.
+struct sigaction prima[NSIG];
+
 void restituisciTerminale() { ripristinaTerminale(); }
 
-// Async-signal-safe: the terminal back, then the same signal with its
-// default action.
-void allaFine(int sig) {
+bool guasto(int sig) noexcept {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE || sig == SIGTRAP ||
+         sig == SIGSYS;
+}
+
+// Async-signal-safe: the terminal back, then the signal again with what it
+// did before (its default action, or a sanitizer's report), so that the
+// parent sees how the program ended and a core dump stays a core dump. A
+// fault comes back by itself when the faulting instruction runs again.
+extern "C" void allaFine(int sig, siginfo_t* info, void*) {
   ripristinaTerminale();
-  ::signal(sig, SIG_DFL);
+  ::sigaction(sig, &prima[sig], nullptr);
+  if (guasto(sig) && info != nullptr && info->si_code > 0) return;
+  ::raise(sig);  // delivered as soon as the handler returns
+}
+
+// Ctrl-Z: the terminal back as it was at start, then the stop itself; the
+// continue (allaRipresa) takes it again.
+extern "C" void allaSospensione(int sig) {
+  const int e = errno;
+  cediTerminale();
+  struct sigaction predefinita {}, mia {};
+  predefinita.sa_handler = SIG_DFL;
+  sigemptyset(&predefinita.sa_mask);
+  ::sigaction(sig, &predefinita, &mia);
+  sigset_t solo;
+  sigemptyset(&solo);
+  sigaddset(&solo, sig);
   ::raise(sig);
+  ::sigprocmask(SIG_UNBLOCK, &solo, nullptr);  // the stop happens here
+  ::sigprocmask(SIG_BLOCK, &solo, nullptr);
+  ::sigaction(sig, &mia, nullptr);
+  errno = e;
 }
 
 int scritturaAvviso = -1;
 
-extern "C" void allaRidimensione(int) {
-  const int e = errno;
+void avvisa() noexcept {
   if (scritturaAvviso >= 0 && ::write(scritturaAvviso, "w", 1) < 0) {
   }
+}
+
+extern "C" void allaRipresa(int) {
+  const int e = errno;
+  riprendiTerminale();
+  avvisa();
   errno = e;
+}
+
+extern "C" void allaRidimensione(int) {
+  const int e = errno;
+  avvisa();
+  errno = e;
+}
+
+// Installs the handler unless the signal was ignored at start (nohup, a
+// shell without job control), which it then stays.
+void installa(int sig, const struct sigaction& azione) {
+  if (::sigaction(sig, nullptr, &prima[sig]) != 0 || prima[sig].sa_handler == SIG_IGN) return;
+  ::sigaction(sig, &azione, nullptr);
 }
 
 }  // namespace
 
 void installaSegnali() {
   std::atexit(&restituisciTerminale);
-  struct sigaction azione {};
-  azione.sa_handler = &allaFine;
-  sigemptyset(&azione.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&azione.sa_mask, sig);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction prima {};
-    if (::sigaction(sig, nullptr, &prima) == 0 && prima.sa_handler == SIG_IGN) continue;
-    ::sigaction(sig, &azione, nullptr);
-  }
+  // While one way out runs, no other one comes in the middle of it.
+  sigset_t tutti;
+  sigemptyset(&tutti);
+  for (int sig : FATALI) sigaddset(&tutti, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&tutti, sig);
+  sigaddset(&tutti, SIGTSTP);
+  sigaddset(&tutti, SIGCONT);
+
+  struct sigaction fine {};
+  fine.sa_sigaction = &allaFine;
+  fine.sa_flags = SA_SIGINFO;
+  fine.sa_mask = tutti;
+  for (int sig : FATALI) installa(sig, fine);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installa(sig, fine);
+
+  // A read or a wait interrupted by a stop goes on after it: the dialogue's
+  // line, half typed, is still there.
+  struct sigaction sospensione {};
+  sospensione.sa_handler = &allaSospensione;
+  sospensione.sa_flags = SA_RESTART;
+  sigemptyset(&sospensione.sa_mask);
+  sigaddset(&sospensione.sa_mask, SIGCONT);
+  installa(SIGTSTP, sospensione);
+
+  struct sigaction ripresa {};
+  ripresa.sa_handler = &allaRipresa;
+  ripresa.sa_flags = SA_RESTART;
+  sigemptyset(&ripresa.sa_mask);
+  sigaddset(&ripresa.sa_mask, SIGTSTP);
+  installa(SIGCONT, ripresa);
 }
 
 AvvisoRidimensione::AvvisoRidimensione() noexcept {
@@ -54,6 +132,7 @@ AvvisoRidimensione::AvvisoRidimensione() noexcept {
   scritturaAvviso = fd_[1];
   struct sigaction sa {};
   sa.sa_handler = allaRidimensione;
+  sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   installato_ = ::sigaction(SIGWINCH, &sa, &prima_) == 0;
 }

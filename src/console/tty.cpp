@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -19,18 +21,33 @@ namespace pareggio::tty {
 namespace {
 
 int fd = -2;  // -2: not yet opened
+// The same terminal opened again, non-blocking, for the bytes written on
+// the way out: O_NONBLOCK belongs to an open file description, and one of
+// its own leaves the ordinary writes on fd blocking.
+int fdUscita = -1;
 
-// The mode found before the outermost ModoCrudo, while one is in force.
+// The mode found before the outermost ModoCrudo, and the mode it set, while
+// one is in force.
 termios salvato{};
+termios crudo{};
 volatile std::sig_atomic_t salvatoValido = 0;
 int annidati = 0;
 
-// The exit sequence: its length is cleared while the bytes change, so a
-// signal in between writes nothing rather than half of it.
+// The mode in force when the program was stopped, to take again after.
+termios sospeso{};
+volatile std::sig_atomic_t sospesoValido = 0;
+
+// The exit and re-entry sequences: a length is cleared while its bytes
+// change, so a signal in between writes nothing rather than half of it.
 char uscita[256];
 volatile std::sig_atomic_t lunghezzaUscita = 0;
+char ripresa[64];
+volatile std::sig_atomic_t lunghezzaRipresa = 0;
 
-// Async-signal-safe: only write(2).
+// How long the way out waits for a paused terminal to take its bytes.
+constexpr long ATTESA_USCITA_MS = 250;
+
+// The ordinary writes: they wait for a paused terminal as long as it takes.
 bool scriviTutto(int dove, const char* p, std::size_t n) noexcept {
   while (n > 0) {
     ssize_t w = ::write(dove, p, n);
@@ -40,6 +57,38 @@ bool scriviTutto(int dove, const char* p, std::size_t n) noexcept {
     n -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+long millisecondi() noexcept {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Async-signal-safe, and bounded: what the terminal has not taken within
+// ATTESA_USCITA_MS is dropped.
+void scriviEntroIlLimite(const char* p, std::size_t n) noexcept {
+  if (fdUscita < 0) return;
+  const long fine = millisecondi() + ATTESA_USCITA_MS;
+  while (n > 0) {
+    const ssize_t w = ::write(fdUscita, p, n);
+    if (w > 0) {
+      p += w;
+      n -= static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w == 0 || errno != EAGAIN) return;
+    const long resta = fine - millisecondi();
+    if (resta <= 0) return;
+    pollfd q{fdUscita, POLLOUT, 0};
+    if (::poll(&q, 1, static_cast<int>(resta)) <= 0 && errno != EINTR) return;
+  }
+}
+
+void scriviSequenza(const char* seq, volatile std::sig_atomic_t& lunghezza) noexcept {
+  if (const std::size_t n = static_cast<std::size_t>(lunghezza); n > 0)
+    scriviEntroIlLimite(seq, n);
 }
 
 }  // namespace
@@ -52,6 +101,7 @@ int descrittore() noexcept {
       fd = -1;
     }
     if (fd < 0) fd = -1;
+    if (fd >= 0) fdUscita = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   }
   return fd;
 }
@@ -67,10 +117,11 @@ ModoCrudo::ModoCrudo() noexcept {
   termios modo{};
   if (::tcgetattr(t, &modo) != 0) return;
   salvato = modo;
-  salvatoValido = 1;
   modo.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   modo.c_cc[VMIN] = 1;
   modo.c_cc[VTIME] = 0;
+  crudo = modo;
+  salvatoValido = 1;
   if (::tcsetattr(t, TCSANOW, &modo) != 0) {
     salvatoValido = 0;
     return;
@@ -116,12 +167,24 @@ bool scrivi(std::string_view dati) noexcept {
   return t >= 0 && scriviTutto(t, dati.data(), dati.size());
 }
 
-void impostaSequenzaUscita(std::string_view seq) noexcept {
-  lunghezzaUscita = 0;
-  const std::size_t n = seq.size() < sizeof uscita ? seq.size() : sizeof uscita;
-  std::memcpy(uscita, seq.data(), n);
+namespace {
+
+template <std::size_t N>
+void imposta(char (&dove)[N], volatile std::sig_atomic_t& lunghezza, std::string_view seq) noexcept {
+  lunghezza = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  lunghezzaUscita = static_cast<std::sig_atomic_t>(n);
+  const std::size_t n = seq.size() < N ? seq.size() : N;
+  std::memcpy(dove, seq.data(), n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  lunghezza = static_cast<std::sig_atomic_t>(n);
+}
+
+}  // namespace
+
+void impostaSequenzaUscita(std::string_view seq) noexcept { imposta(uscita, lunghezzaUscita, seq); }
+
+void impostaSequenzaRipresa(std::string_view seq) noexcept {
+  imposta(ripresa, lunghezzaRipresa, seq);
 }
 
 }  // namespace pareggio::tty
@@ -131,14 +194,32 @@ namespace pareggio {
 void ripristinaTerminale() noexcept {
   const int t = tty::fd;
   if (t < 0) return;
-  if (const std::size_t n = static_cast<std::size_t>(tty::lunghezzaUscita); n > 0) {
-    tty::lunghezzaUscita = 0;
-    tty::scriviTutto(t, tty::uscita, n);
-  }
+  tty::scriviSequenza(tty::uscita, tty::lunghezzaUscita);
+  tty::lunghezzaUscita = 0;
   if (tty::salvatoValido) {
     tty::salvatoValido = 0;
     ::tcsetattr(t, TCSANOW, &tty::salvato);
   }
+}
+
+void cediTerminale() noexcept {
+  const int t = tty::fd;
+  if (t < 0) return;
+  tty::sospesoValido = ::tcgetattr(t, &tty::sospeso) == 0;
+  tty::scriviSequenza(tty::uscita, tty::lunghezzaUscita);
+  if (tty::salvatoValido) ::tcsetattr(t, TCSANOW, &tty::salvato);
+}
+
+void riprendiTerminale() noexcept {
+  const int t = tty::fd;
+  if (t < 0) return;
+  if (tty::sospesoValido) {
+    ::tcsetattr(t, TCSANOW, &tty::sospeso);
+    tty::sospesoValido = 0;
+  } else if (tty::salvatoValido) {
+    ::tcsetattr(t, TCSANOW, &tty::crudo);
+  }
+  if (tty::lunghezzaUscita > 0) tty::scriviSequenza(tty::ripresa, tty::lunghezzaRipresa);
 }
 
 }  // namespace pareggio

@@ -41,12 +41,33 @@ bool scrivi(std::string_view dati) noexcept;
 // adapter sets them while it shows a chart and clears them after.
 void impostaSequenzaUscita(std::string_view seq) noexcept;
 
+// Bytes that take the screen again after a stop (enter the alternate
+// screen, hide the cursor): written by riprendiTerminale while the exit
+// bytes are set too.
+void impostaSequenzaRipresa(std::string_view seq) noexcept;
+
 }  // namespace pareggio::tty
 
 namespace pareggio {
 
 // Gives the terminal back (the exit bytes, then line mode and echo) from
-// anywhere, a signal handler included. Safe to call twice.
+// anywhere, a signal handler included. Safe to call twice. The bytes go
+// through a descriptor of their own that never blocks, and the wait for a
+// paused terminal (Ctrl-S, a reader that stopped) to take them is bounded,
+// so a signal that ends the run ends it soon whatever the terminal does;
+// the mode is set without waiting for output to drain.
 void ripristinaTerminale() noexcept;
+
+// For a stop (Ctrl-Z): remembers the mode in force, then gives the terminal
+// back as ripristinaTerminale does, keeping what is needed to take it again.
+// Async-signal-safe.
+void cediTerminale() noexcept;
+
+// For the continue after a stop: the mode remembered by cediTerminale (or,
+// after a stop the program did not see, the key wait's mode), then the
+// bytes that take the screen again. Setting the mode from the background
+// stops the program (SIGTTOU) until it is in the foreground again, so the
+// screen is taken only once the terminal is the program's. Async-signal-safe.
+void riprendiTerminale() noexcept;
 
 }  // namespace pareggio

@@ -2,6 +2,7 @@
 // typed meanwhile kept.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ const Caso CASI[] = {
     {"csi_interrotto", "\x1b[1\x01", false, false, false, {"\x1b[1", "\x01"}},
     {"apc_straniero", "\x1b_Xqualcosa\x1b\\\x1b[?1;2c", true, false, false, {}},
     {"da2_non_tasto", "\x1b[>41;380;0c", false, false, false, {}},
+    // A reply cut short does not swallow the next one, nor a key.
+    {"kitty_troncato_poi_da1", "\x1b_Gi=31;OK\x1b[?62;4c", true, true, false, {}},
+    {"kitty_troncato_poi_alt", "\x1b_Gi=31;O\x1bx", false, false, false, {"\x1bx"}},
+    {"kitty_troncato_poi_freccia", "\x1b_Gi=31;OK\x1b[Ak", false, false, false, {"\x1b[A", "k"}},
 };
 
 class Risposte : public testing::TestWithParam<Caso> {};
@@ -128,5 +133,56 @@ TEST(Risposte, SpazzaturaLunga) {
   EXPECT_TRUE(l.capacita.sixel);
   EXPECT_TRUE(l.tasti.empty());
 }
+
+// Replies cut short, endless, late or split, each followed by keys that
+// must count. Between the pieces the wait ends: "breve" as a key's rest
+// fails to come (chiudiSospeso), "lunga" as a reply's rest does
+// (scartaFrammento).
+struct Sequenza {
+  const char* nome;
+  bool rispostaAttesa;              // the query went out, DA1 not yet come
+  std::vector<std::string> pezzi;   // bytes, or "breve" / "lunga"
+  std::vector<std::string> tasti;
+  bool da1 = false;
+  friend void PrintTo(const Sequenza& s, std::ostream* os) { *os << s.nome; }
+};
+
+const std::string APC_SENZA_FINE = "\x1b_G" + std::string(100000, 'x');
+
+const Sequenza SEQUENZE[] = {
+    {"kitty_senza_terminatore", true, {"\x1b_Gi=31;OK", "breve", "lunga", "k", "q"}, {"k", "q"}},
+    {"kitty_a_meta", true, {"\x1b_Gi=31;O", "breve", "lunga", "kq"}, {"k", "q"}},
+    {"apc_senza_fine", true, {APC_SENZA_FINE, "breve", "lunga", "k", "breve", "q"}, {"k", "q"}},
+    {"alt_parentesi_e_cifre", false, {"\x1b[?12", "breve", "3", "lunga", "k"}, {"k"}},
+    {"da1_a_meta", true, {"\x1b[?62;", "breve", "lunga", "k"}, {"k"}},
+    {"da1_tardivo_intero", false, {"\x1b[?62;4c", "k"}, {"k"}, true},
+    {"da1_tardivo_spezzato", true, {"\x1b", "breve", "[?62;4c", "breve", "k"}, {"k"}, true},
+    {"dimensione_spezzata", true, {"\x1b[4;768;10", "breve", "24t", "k"}, {"k"}},
+    {"kitty_tardivo_spezzato", true, {"\x1b", "breve", "_Gi=31;OK\x1b\\", "k"}, {"k"}},
+    // While a reply is due, Escape waits longer before it counts, but counts.
+    {"escape_con_risposta_attesa", true, {"\x1b", "breve", "lunga", "k"}, {"\x1b", "k"}},
+    {"escape_senza_risposta_attesa", false, {"\x1b", "breve", "k"}, {"\x1b", "k"}},
+    {"escape_dopo_da1", true, {"\x1b[?62c", "\x1b", "breve"}, {"\x1b"}, true},
+    {"alt_parentesi_con_risposta_attesa", true, {"\x1b[", "breve", "lunga"}, {"\x1b["}},
+};
+
+class Frammenti : public testing::TestWithParam<Sequenza> {};
+
+TEST_P(Frammenti, OgniTastoSuccessivoConta) {
+  const Sequenza& c = GetParam();
+  LettoreRisposte l;
+  l.rispostaAttesa = c.rispostaAttesa;
+  for (const std::string& pezzo : c.pezzi) {
+    if (pezzo == "breve") chiudiSospeso(l);
+    else if (pezzo == "lunga") scartaFrammento(l);
+    else leggiRisposte(l, pezzo);
+  }
+  EXPECT_EQ(std::vector<std::string>(l.tasti.begin(), l.tasti.end()), c.tasti);
+  EXPECT_EQ(l.capacita.da1, c.da1);
+  EXPECT_TRUE(l.sospeso.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Risposte, Frammenti, testing::ValuesIn(SEQUENZE),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -30,6 +30,14 @@ using namespace std::chrono_literals;
 constexpr auto ATTESA_RISPOSTE = 300ms;
 // How long the rest of a key's escape sequence may take to arrive.
 constexpr int ATTESA_SEQUENZA_MS = 50;
+// How long the pieces of one reply may come apart; a reply left incomplete
+// longer is dropped.
+constexpr int ATTESA_FRAMMENTO_MS = 300;
+// How long after the query a reply may still come late: until then an
+// escape sequence may be the head of one.
+constexpr auto RISPOSTE_IN_RITARDO = 2s;
+// What the detection reads at most: a terminal that floods it is cut off.
+constexpr std::size_t MASSIMO_RISPOSTE = 64 * 1024;
 // A text cell's size when the terminal tells nothing about pixels.
 constexpr int CELLA_X = 8, CELLA_Y = 16;
 constexpr unsigned ID_KITTY = 1;
@@ -70,6 +78,7 @@ class Terminale final : public Presentazione {
  public:
   Terminale() {
     tty::impostaSequenzaUscita(ESCI);
+    tty::impostaSequenzaRipresa(ENTRA);
     // The screen first, so that a terminal that prints the query instead of
     // answering it prints it where the chart will cover it.
     if (!tty::scrivi(ENTRA)) perso_ = true;
@@ -89,6 +98,7 @@ class Terminale final : public Presentazione {
     if (svuota_) s += SCHERMO_VUOTO;
     if (!perso_) tty::scrivi(s);
     tty::impostaSequenzaUscita("");
+    tty::impostaSequenzaRipresa("");
     // crudo_ gives back the terminal's mode as it goes.
   }
 
@@ -103,18 +113,26 @@ class Terminale final : public Presentazione {
         lettore_.tasti.pop_front();
         return true;
       }
+      if (lettore_.rispostaAttesa && std::chrono::steady_clock::now() >= scadenzaRisposte_)
+        lettore_.rispostaAttesa = false;
+      // A key's bytes come together; a reply's pieces may come apart.
+      const bool tasto = tastoSospeso(lettore_);
+      const int attesa = tasto ? ATTESA_SEQUENZA_MS
+                         : lettore_.sospeso.empty() ? -1
+                                                    : ATTESA_FRAMMENTO_MS;
       pollfd p[2] = {{tty::descrittore(), POLLIN, 0}, {avviso_.lettura(), POLLIN, 0}};
-      const int r = ::poll(p, avviso_.lettura() >= 0 ? 2 : 1,
-                           tastoSospeso(lettore_) ? ATTESA_SEQUENZA_MS : -1);
+      const int r = ::poll(p, avviso_.lettura() >= 0 ? 2 : 1, attesa);
       if (r < 0) {
         if (errno == EINTR) continue;
         perso_ = true;
         continue;
       }
       if (r == 0) {
-        chiudiSospeso(lettore_);
+        if (tasto) chiudiSospeso(lettore_);
+        else scartaFrammento(lettore_);
         continue;
       }
+      // A resize, or the continue after a stop: the chart again.
       if (p[1].revents & POLLIN) {
         avviso_.svuota();
         mostra(f);
@@ -124,14 +142,14 @@ class Terminale final : public Presentazione {
   }
 
  private:
-  // Reads what is there (waiting at most attesaMs); false on timeout.
-  bool leggiDalTerminale(int attesaMs) {
+  // Reads what is there (waiting at most attesaMs): the byte count, -1 on
+  // timeout, 0 when the terminal has gone.
+  long leggiDalTerminale(int attesaMs) {
     char buf[4096];
     const long n = tty::leggi(buf, sizeof buf, attesaMs);
     if (n == 0) perso_ = true;
-    if (n <= 0) return false;
-    leggiRisposte(lettore_, std::string_view(buf, static_cast<std::size_t>(n)));
-    return true;
+    if (n > 0) leggiRisposte(lettore_, std::string_view(buf, static_cast<std::size_t>(n)));
+    return n;
   }
 
   void chiediCapacita() {
@@ -140,11 +158,19 @@ class Terminale final : public Presentazione {
       perso_ = true;
       return;
     }
-    const auto fine = std::chrono::steady_clock::now() + ATTESA_RISPOSTE;
-    while (!lettore_.capacita.da1 && !perso_) {
+    // Bounded in time and in bytes; what has not come by then is late, and
+    // attendiTasto drops it rather than take it as keys.
+    const auto inizio = std::chrono::steady_clock::now();
+    const auto fine = inizio + ATTESA_RISPOSTE;
+    scadenzaRisposte_ = inizio + RISPOSTE_IN_RITARDO;
+    lettore_.rispostaAttesa = true;
+    std::size_t letti = 0;
+    while (!lettore_.capacita.da1 && !perso_ && letti < MASSIMO_RISPOSTE) {
       const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
           fine - std::chrono::steady_clock::now());
-      if (resta.count() <= 0 || !leggiDalTerminale(static_cast<int>(resta.count()))) break;
+      const long n = resta.count() <= 0 ? -1 : leggiDalTerminale(static_cast<int>(resta.count()));
+      if (n <= 0) break;
+      letti += static_cast<std::size_t>(n);
     }
     const Capacita& c = lettore_.capacita;
     // The cell size stays when the terminal is resized; the pixel size may
@@ -182,6 +208,7 @@ class Terminale final : public Presentazione {
   tty::ModoCrudo crudo_;  // first: no reply or key is echoed over the chart
   AvvisoRidimensione avviso_;
   LettoreRisposte lettore_;
+  std::chrono::steady_clock::time_point scadenzaRisposte_{};
   Tipo tipo_ = Tipo::simboli;
   int cellaX_ = CELLA_X, cellaY_ = CELLA_Y;
   bool perso_ = false;  // the terminal has gone: every wait ends at once

@@ -46,6 +46,7 @@ void sequenzaCsi(LettoreRisposte& l, std::string_view s) {
       (parametri[0] == '?' || parametri[0] == '>')) {
     if (parametri[0] == '?') {
       l.capacita.da1 = true;
+      l.rispostaAttesa = false;
       for (int n : numeri(parametri.substr(1)))
         if (n == 4) l.capacita.sixel = true;
     }
@@ -135,6 +136,15 @@ void leggiByte(LettoreRisposte& l, char c) {
       }
       return;
     default:  // APC, up to the string terminator ESC \ (or BEL)
+      // An escape that does not terminate the string ends it all the same
+      // and starts a sequence of its own: a truncated reply does not
+      // swallow what follows it.
+      if (s.back() == ESC && c != '\\') {
+        s.clear();
+        leggiByte(l, ESC);
+        leggiByte(l, c);
+        return;
+      }
       if ((c == '\\' && s.back() == ESC) || c == '\a') {
         const std::size_t fine = c == '\a' ? s.size() : s.size() - 1;
         const std::string corpo = s.substr(2, fine - 2);
@@ -167,11 +177,18 @@ bool frammentoDiRisposta(const LettoreRisposte& l) noexcept {
 }
 
 bool tastoSospeso(const LettoreRisposte& l) noexcept {
-  return !l.sospeso.empty() && !frammentoDiRisposta(l);
+  if (l.sospeso.empty() || frammentoDiRisposta(l)) return false;
+  return !(l.rispostaAttesa && l.sospeso[0] == ESC);
 }
 
 void chiudiSospeso(LettoreRisposte& l) {
   if (tastoSospeso(l)) tasto(l);
+}
+
+void scartaFrammento(LettoreRisposte& l) {
+  const std::string_view s = l.sospeso;
+  if (!s.empty() && (s[0] != ESC || s.size() <= 2)) tasto(l);
+  else l.sospeso.clear();
 }
 
 }  // namespace pareggio

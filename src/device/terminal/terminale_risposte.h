@@ -25,6 +25,10 @@ struct LettoreRisposte {
   Capacita capacita;
   std::deque<std::string> tasti;  // each one key press, as its bytes
   std::string sospeso;            // an escape sequence not complete yet
+  // A reply is still due: the query went out and DA1, answered last, has
+  // not come. Meanwhile an escape sequence coming in may be a reply's head,
+  // split from its rest, rather than a key.
+  bool rispostaAttesa = false;
 };
 
 // Takes in bytes as they arrive.
@@ -32,11 +36,18 @@ void leggiRisposte(LettoreRisposte& l, std::string_view byte);
 
 // Whether the pending bytes may be a key still being typed (Escape, Alt, a
 // multi-byte character) rather than the start of a reply, which no key
-// sends and whose rest is sure to come.
+// sends, or an escape sequence while a reply is due.
 bool tastoSospeso(const LettoreRisposte& l) noexcept;
 
-// The rest of a pending key did not come in time: what is there was the
-// key (the Escape key alone, Alt with a key). Reply fragments stay pending.
+// The rest of a pending key did not come in time (a key's bytes come
+// together): what is there was the key (the Escape key alone, Alt with a
+// key). Reply fragments stay pending.
 void chiudiSospeso(LettoreRisposte& l);
+
+// The rest of a pending reply did not come in time (a reply's pieces may
+// come apart, but not for long): the fragment is dropped, never taken as
+// keys, so that every later key counts. What is no more than an escape and
+// one byte was a key after all: Escape, or Alt with a key.
+void scartaFrammento(LettoreRisposte& l);
 
 }  // namespace pareggio
