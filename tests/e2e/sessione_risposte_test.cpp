@@ -54,23 +54,24 @@ TEST_P(Risposte, NessunaEUnTastoEOgniTastoConta) {
   prova::Processo p(std::move(o));
   const dialogo::AltroCapo capo(p);
   const termios prima = capo.modo();
-  ASSERT_TRUE(p.attendiUscita(dialogo::attesaTasto));
+  ASSERT_TRUE(p.attendi(p.inUscita(dialogo::attesaTasto)));
   p.svuotaTerminale();
   p.scrivi(" ");
-  ASSERT_TRUE(p.attendiTerminale("\x1b[c")) << "the terminal was not asked";
+  ASSERT_TRUE(p.attendi(p.alTerminale("\x1b[c"))) << "the terminal was not asked";
   for (const Pezzo& pezzo : GetParam().pezzi) {
-    p.raccogli(pezzo.dopo);
+    p.attendi(prova::mai, pezzo.dopo);
     p.scrivi(pezzo.byte);
   }
   // Longer than any reply may take: what was incomplete has been dropped.
-  p.raccogli(700ms);
+  p.attendi(prova::mai, 700ms);
   ASSERT_TRUE(p.inCorso()) << "a reply was taken as keys";
   EXPECT_EQ(p.terminale().find(SECONDO), std::string::npos) << "a reply turned the page";
 
   p.scrivi("x");
-  EXPECT_TRUE(p.attendiTerminale(SECONDO, 5s)) << "the first key did not count";
+  EXPECT_TRUE(p.attendi(p.alTerminale(SECONDO), 5s)) << "the first key did not count";
   p.scrivi("x");
-  const auto stato = p.attendiFine(5s);
+  p.attendi(p.finito(), 5s);
+  const auto stato = p.stato();
   ASSERT_TRUE(stato) << "the second key did not count";
   EXPECT_EQ(*stato, 0);
   EXPECT_TRUE(dialogo::stessoModo(capo.modo(), prima));

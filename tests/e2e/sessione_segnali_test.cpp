@@ -101,33 +101,26 @@ class Sessione {
   bool crudo() const { return !(modo().c_lflag & ICANON); }
 
   bool attendiTesto(const std::string& t) {
-    return shell_ ? p_->attendiTerminale(riga(t)) : p_->attendiUscita(t);
+    return shell_ ? p_->attendi(p_->alTerminale(riga(t))) : p_->attendi(p_->inUscita(t));
   }
 
   void attendiCrudo() {
-    for (int i = 0; i < 500 && !crudo(); ++i) p_->raccogli(10ms);
+    p_->attendi([&] { return crudo(); }, 5s);
     ASSERT_TRUE(crudo()) << "not in a key wait";
   }
 
   // A whole sixel picture has reached the terminal since it was emptied.
   void attendiGrafico() {
-    const auto limite = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-      const std::string& t = p_->terminale();
-      const auto i = t.find(INIZIO_SIXEL);
-      if (i != std::string::npos && t.find(FINE_SIXEL, i) != std::string::npos) break;
-      ASSERT_LT(std::chrono::steady_clock::now(), limite) << "no chart";
-      p_->raccogli(20ms);
-    }
+    ASSERT_TRUE(p_->attendi(p_->alTerminale(INIZIO_SIXEL, FINE_SIXEL), 10s)) << "no chart";
     ASSERT_NO_FATAL_FAILURE(attendiCrudo());
   }
 
   void avvia() {
     if (shell_) {
-      ASSERT_TRUE(p_->attendiTerminale(PRONTO)) << "no shell prompt";
+      ASSERT_TRUE(p_->attendi(p_->alTerminale(PRONTO))) << "no shell prompt";
       prima_ = modo();
       p_->scrivi("./pareggio\n");
-      for (int i = 0; i < 500 && pid_ < 0; ++i, p_->raccogli(10ms)) pid_ = figlioDi(p_->pid());
+      p_->attendi([&] { return (pid_ = figlioDi(p_->pid())) >= 0; }, 5s);
       ASSERT_GT(pid_, 0) << "the shell did not start the program";
     } else {
       prima_ = modo();
@@ -143,7 +136,7 @@ class Sessione {
     // reads a line in canonical mode.
     p_->scrivi("1\n50\n1\n2\n7");
     ASSERT_TRUE(attendiTesto(domandaY(1)));
-    p_->raccogli(100ms);
+    p_->attendi(prova::mai, 100ms);
     ASSERT_FALSE(crudo());
     if (a == Attesa::dialogo) return;
     ASSERT_NO_FATAL_FAILURE(dalla(Attesa::dialogo));
@@ -164,7 +157,7 @@ class Sessione {
         return;
       case Attesa::tastoDelReport:
         p_->scrivi("k");
-        ASSERT_TRUE(p_->attendiTerminale("\x1b[c")) << "the terminal was not asked";
+        ASSERT_TRUE(p_->attendi(p_->alTerminale("\x1b[c"))) << "the terminal was not asked";
         p_->scrivi(DA1_SIXEL);
         ASSERT_NO_FATAL_FAILURE(attendiGrafico());
         return;
@@ -185,11 +178,12 @@ class Sessione {
         ASSERT_NO_FATAL_FAILURE(dalla(b));
       }
     if (shell_) {
-      ASSERT_TRUE(p_->attendiTerminale(PRONTO)) << "the program did not end";
+      ASSERT_TRUE(p_->attendi(p_->alTerminale(PRONTO))) << "the program did not end";
       p_->scrivi("echo stato:$?\n");
-      EXPECT_TRUE(p_->attendiTerminale("stato:0"));
+      EXPECT_TRUE(p_->attendi(p_->alTerminale("stato:0")));
     } else {
-      EXPECT_EQ(p_->attendiFine(10s), 0);
+      p_->attendi(p_->finito(), 10s);
+      EXPECT_EQ(p_->stato(), 0);
     }
   }
 
@@ -217,9 +211,9 @@ TEST_P(Sospensione, CedeERiprendeIlTerminale) {
 
   p.svuotaTerminale();
   p.scrivi("\x1a");
-  for (int i = 0; i < 500 && !fermo(s.pid()); ++i) p.raccogli(10ms);
+  p.attendi([&] { return fermo(s.pid()); }, 5s);
   ASSERT_TRUE(fermo(s.pid())) << "Ctrl-Z did not stop it";
-  ASSERT_TRUE(p.attendiTerminale(PRONTO)) << "the shell did not take the terminal";
+  ASSERT_TRUE(p.attendi(p.alTerminale(PRONTO))) << "the shell did not take the terminal";
   EXPECT_TRUE(dialogo::stessoModo(s.modo(), s.prima())) << "the mode was not given back";
   if (grafico(a)) {
     const std::string& t = p.terminale();
@@ -229,7 +223,7 @@ TEST_P(Sospensione, CedeERiprendeIlTerminale) {
 
   p.svuotaTerminale();
   p.scrivi("fg\n");
-  for (int i = 0; i < 500 && fermo(s.pid()); ++i) p.raccogli(10ms);
+  p.attendi([&] { return !fermo(s.pid()); }, 5s);
   ASSERT_FALSE(fermo(s.pid())) << "fg did not continue it";
   if (grafico(a)) {
     ASSERT_NO_FATAL_FAILURE(s.attendiGrafico());  // drawn again
@@ -238,7 +232,7 @@ TEST_P(Sospensione, CedeERiprendeIlTerminale) {
     EXPECT_NE(preso, std::string::npos) << "the screen was not taken again";
     EXPECT_LT(preso, t.find(INIZIO_SIXEL)) << "the chart came before the screen";
   } else {
-    p.raccogli(200ms);
+    p.attendi(prova::mai, 200ms);
   }
   EXPECT_TRUE(dialogo::stessoModo(s.modo(), inAttesa)) << "the wait's mode did not come back";
   ASSERT_NO_FATAL_FAILURE(s.finisci(a));
@@ -286,12 +280,13 @@ TEST_P(Fatali, RestituisceIlTerminaleEFiniscePerQuelSegnale) {
   p.svuotaTerminale();
   if (c.fine.inPausa) {
     p.scrivi("\x13");
-    p.raccogli(100ms);
+    p.attendi(prova::mai, 100ms);
   }
   if (c.fine.digitato) p.scrivi("\x1c");
   else p.segnale(sig);
   // Not a measure of speed: a handler stuck on the paused terminal never ends.
-  const auto stato = p.attendiFine(c.fine.inPausa ? 2s : 10s);
+  p.attendi(p.finito(), c.fine.inPausa ? 2s : 10s);
+  const auto stato = p.stato();
   ASSERT_TRUE(stato) << "still running";
   EXPECT_EQ(*stato, 128 + sig);
   EXPECT_TRUE(dialogo::stessoModo(s.modo(), s.prima())) << "the mode was not given back";
@@ -323,11 +318,12 @@ TEST(Ignorati, RestanoIgnorati) {
   ASSERT_NO_FATAL_FAILURE(s.raggiungi(Attesa::dialogo));
   for (Attesa a : ATTESE) {
     s.p().segnale(SIGUSR1);
-    s.p().raccogli(100ms);
+    s.p().attendi(prova::mai, 100ms);
     ASSERT_TRUE(s.p().inCorso()) << "ended by an ignored signal at " << nome(a);
     ASSERT_NO_FATAL_FAILURE(s.dalla(a));
   }
-  EXPECT_EQ(s.p().attendiFine(10s), 0);
+  s.p().attendi(s.p().finito(), 10s);
+  EXPECT_EQ(s.p().stato(), 0);
 }
 
 }  // namespace
