@@ -30,6 +30,9 @@ int annidati = 0;
 char uscita[256];
 volatile std::sig_atomic_t lunghezzaUscita = 0;
 
+std::atomic<Svuotamento> svuotamento{nullptr};
+static_assert(std::atomic<Svuotamento>::is_always_lock_free, "read by a signal handler");
+
 // Async-signal-safe: only write(2).
 bool scriviTutto(int dove, const char* p, std::size_t n) noexcept {
   while (n > 0) {
@@ -124,11 +127,19 @@ void impostaSequenzaUscita(std::string_view seq) noexcept {
   lunghezzaUscita = static_cast<std::sig_atomic_t>(n);
 }
 
+void impostaSvuotamento(Svuotamento svuota) noexcept { svuotamento.store(svuota); }
+
+void svuotaUscitaProgramma() noexcept {
+  if (const Svuotamento svuota = svuotamento.load()) svuota();
+}
+
 }  // namespace pareggio::tty
 
 namespace pareggio {
 
 void ripristinaTerminale() noexcept {
+  // What was printed comes out before the screen changes back.
+  tty::svuotaUscitaProgramma();
   const int t = tty::fd;
   if (t < 0) return;
   if (const std::size_t n = static_cast<std::size_t>(tty::lunghezzaUscita); n > 0) {

@@ -41,12 +41,22 @@ bool scrivi(std::string_view dati) noexcept;
 // adapter sets them while it shows a chart and clears them after.
 void impostaSequenzaUscita(std::string_view seq) noexcept;
 
+// The program's own output that is printed but not yet written out, as the
+// module that buffers it hands it over: a signal handler that ends the
+// program calls svuotaUscitaProgramma() first, so that every byte printed
+// before the signal reaches standard output before anything else happens.
+// The function set must be async-signal-safe; none set: nothing to do.
+using Svuotamento = void (*)() noexcept;
+void impostaSvuotamento(Svuotamento svuota) noexcept;
+void svuotaUscitaProgramma() noexcept;
+
 }  // namespace pareggio::tty
 
 namespace pareggio {
 
-// Gives the terminal back (the exit bytes, then line mode and echo) from
-// anywhere, a signal handler included. Safe to call twice.
+// Gives the terminal back (the program's pending output first, then the
+// exit bytes, then line mode and echo) from anywhere, a signal handler
+// included. Safe to call twice.
 void ripristinaTerminale() noexcept;
 
 }  // namespace pareggio
