@@ -44,6 +44,9 @@ volatile std::sig_atomic_t lunghezzaUscita = 0;
 char ripresa[64];
 volatile std::sig_atomic_t lunghezzaRipresa = 0;
 
+std::atomic<Svuotamento> svuotamento{nullptr};
+static_assert(std::atomic<Svuotamento>::is_always_lock_free, "read by a signal handler");
+
 // How long the way out waits for a paused terminal to take its bytes.
 constexpr long ATTESA_USCITA_MS = 250;
 
@@ -187,11 +190,19 @@ void impostaSequenzaRipresa(std::string_view seq) noexcept {
   imposta(ripresa, lunghezzaRipresa, seq);
 }
 
+void impostaSvuotamento(Svuotamento svuota) noexcept { svuotamento.store(svuota); }
+
+void svuotaUscitaProgramma() noexcept {
+  if (const Svuotamento svuota = svuotamento.load()) svuota();
+}
+
 }  // namespace pareggio::tty
 
 namespace pareggio {
 
 void ripristinaTerminale() noexcept {
+  // What was printed comes out before the screen changes back.
+  tty::svuotaUscitaProgramma();
   const int t = tty::fd;
   if (t < 0) return;
   tty::scriviSequenza(tty::uscita, tty::lunghezzaUscita);
@@ -203,6 +214,8 @@ void ripristinaTerminale() noexcept {
 }
 
 void cediTerminale() noexcept {
+  // What was printed is on the screen before the program stops.
+  tty::svuotaUscitaProgramma();
   const int t = tty::fd;
   if (t < 0) return;
   tty::sospesoValido = ::tcgetattr(t, &tty::sospeso) == 0;

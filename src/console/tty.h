@@ -46,16 +46,26 @@ void impostaSequenzaUscita(std::string_view seq) noexcept;
 // bytes are set too.
 void impostaSequenzaRipresa(std::string_view seq) noexcept;
 
+// The program's own output that is printed but not yet written out, as the
+// module that buffers it hands it over: a signal handler that ends the
+// program calls svuotaUscitaProgramma() first, so that every byte printed
+// before the signal reaches standard output before anything else happens.
+// The function set must be async-signal-safe; none set: nothing to do.
+using Svuotamento = void (*)() noexcept;
+void impostaSvuotamento(Svuotamento svuota) noexcept;
+void svuotaUscitaProgramma() noexcept;
+
 }  // namespace pareggio::tty
 
 namespace pareggio {
 
-// Gives the terminal back (the exit bytes, then line mode and echo) from
-// anywhere, a signal handler included. Safe to call twice. The bytes go
-// through a descriptor of their own that never blocks, and the wait for a
-// paused terminal (Ctrl-S, a reader that stopped) to take them is bounded,
-// so a signal that ends the run ends it soon whatever the terminal does;
-// the mode is set without waiting for output to drain.
+// Gives the terminal back (the program's pending output first, then the
+// exit bytes, then line mode and echo) from anywhere, a signal handler
+// included. Safe to call twice. The bytes go through a descriptor of their
+// own that never blocks, and the wait for a paused terminal (Ctrl-S, a
+// reader that stopped) to take them is bounded, so a signal that ends the
+// run ends it soon whatever the terminal does; the mode is set without
+// waiting for output to drain.
 void ripristinaTerminale() noexcept;
 
 // For a stop (Ctrl-Z): remembers the mode in force, then gives the terminal

@@ -1,9 +1,10 @@
 // The point entry: x, y and whether more points follow.
 #include "flow/acquisizione.h"
 
-#include <cstdio>
+#include <string_view>
 
 #include "flow/lettura.h"
+#include "flow/stampa.h"
 
 namespace pareggio {
 
@@ -12,9 +13,11 @@ namespace {
 // An entry that cannot be read is asked for again with the same prompt,
 // after the rest of its line is dropped (else the same character would
 // fail every time). False at the end of the input.
-bool chiediReale(const char* variabile, std::int16_t idx, float& valore) {
+bool chiediReale(std::string_view variabile, std::int16_t idx, float& valore) {
   for (;;) {
-    std::printf("Inserisci la rilevazione numero %d relativa alla variabile %s\n", idx, variabile);
+    stampa("Inserisci la rilevazione numero ");
+    stampaIntero(idx);
+    stampa(variabile);
     Lettura esito = leggiReale(valore);
     if (esito == Lettura::letto) return true;
     if (esito == Lettura::fineIngresso) return false;
@@ -28,11 +31,12 @@ Rilevazione acquisisciDato(std::span<punto> d, std::int16_t idx) {
   std::int16_t ancora = 0;
   float x = 0;
   float y = 0;
-  if (!chiediReale("indipendente x", idx, x) || !chiediReale("dipendente y", idx, y))
+  if (!chiediReale(" relativa alla variabile indipendente x\n", idx, x) ||
+      !chiediReale(" relativa alla variabile dipendente y\n", idx, y))
     return {false, 0};
   d[static_cast<std::size_t>(idx)] = punto{x, y};
 
-  std::printf("Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n");
+  stampa("Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n");
   // An answer that cannot be read counts as 0; its line goes with it, so
   // that the price is read from a fresh line.
   if (leggiIntero(ancora) == Lettura::illeggibile) {
@@ -45,7 +49,7 @@ Rilevazione acquisisciDato(std::span<punto> d, std::int16_t idx) {
 std::int16_t acquisisciPrezzo() {
   std::int16_t prezzo = 0;
   for (;;) {
-    std::printf("Inserire il prezzo di vendita\n");
+    stampa("Inserire il prezzo di vendita\n");
     Lettura esito = leggiIntero(prezzo);
     if (esito == Lettura::letto) return prezzo;
     if (esito == Lettura::fineIngresso) return 0;

@@ -1,8 +1,7 @@
 // The text phase: the points, the price, the statistics and the report.
-#include <cstdio>
-
 #include "flow/acquisizione.h"
 #include "flow/fasi.h"
+#include "flow/stampa.h"
 #include "stats/estremi.h"
 #include "stats/guasto.h"
 #include "stats/regressione.h"
@@ -33,7 +32,7 @@ void acquisisciPunti(StatoRun& s) {
 }  // namespace
 
 void faseTestuale(StatoRun& s) {
-  std::printf("Acquisizione dati");
+  stampa("Acquisizione dati");
   acquisisciPunti(s);
   s.prezzo = acquisisciPrezzo();
   CalcolaVarianze(s.varx, s.covarxy, s.mediax, s.mediay, s.mediaqx, s.prodxy, s.numDati);
@@ -42,26 +41,28 @@ void faseTestuale(StatoRun& s) {
   const double mediaX = static_cast<double>(dividi(s.mediax, s.numDati));
   const double mediaY = static_cast<double>(dividi(s.mediay, s.numDati));
   // These run together with the next line on one console line.
-  std::printf("media su x = %f su y = %f", mediaX, mediaY);
-  std::printf("varianza = %f covarianza = %f", static_cast<double>(s.varx),
+  stampaFormato("media su x = %f su y = %f", mediaX, mediaY);
+  stampaFormato("varianza = %f covarianza = %f", static_cast<double>(s.varx),
               static_cast<double>(s.covarxy));
-  std::printf("num. dati = %d", s.numDati);
+  stampaFormato("num. dati = %d", s.numDati);
 
   CalcolaPuntoDiEquilibrio(&s.xEq, &s.yEq, s.mediax, s.mediay, s.varx, s.covarxy,
                            s.numDati, static_cast<float>(s.prezzo));
-  std::printf("P.Eq = (%f, %f)", static_cast<double>(s.xEq), static_cast<double>(s.yEq));
+  stampaFormato("P.Eq = (%f, %f)", static_cast<double>(s.xEq), static_cast<double>(s.yEq));
   // So that the break-even point lies inside the charts.
   aggiornaEstremi(s.xEq, s.yEq);
 
-  std::printf("Punto medio: (%.2f,%.2f)\n", mediaX, mediaY);
+  stampaFormato("Punto medio: (%.2f,%.2f)\n", mediaX, mediaY);
   const double a = static_cast<double>(pendenza(s.varx, s.covarxy));
-  std::printf("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", mediaY, a, mediaX);
+  stampaFormato("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", mediaY, a, mediaX);
   const double b = static_cast<double>(intercetta(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati));
-  std::printf("Retta dei costi fissi: y= %.2f\n", b);
-  std::printf("Retta dei ricavi totali: y=%d x\n", s.prezzo);
-  std::printf("Punto di equilibrio: (%.2f,%.2f)\n", static_cast<double>(s.xEq),
+  stampaFormato("Retta dei costi fissi: y= %.2f\n", b);
+  stampaFormato("Retta dei ricavi totali: y=%d x\n", s.prezzo);
+  stampaFormato("Punto di equilibrio: (%.2f,%.2f)\n", static_cast<double>(s.xEq),
               static_cast<double>(s.yEq));
-  std::printf("Premi un tasto per terminare\n");
+  stampa("Premi un tasto per terminare\n");
+  // The caller waits for a key next.
+  svuotaStampa();
 }
 
 }  // namespace pareggio

@@ -1,103 +1,157 @@
-// Formatted input built from scanf scansets, so that what is consumed and
-// what stays in the input is exactly what C formatted input does, while the
-// C library's extensions (nan, inf, hexadecimal) and its undefined
-// behaviour on out-of-range numbers stay out.
+// Formatted input over a buffer of our own. Each step below consumes what
+// one scanf scanset ("%[0123456789]", "%1[+-]", "%1[.]", "%1[eE]",
+// "%1[xX]") or " " would consume, and the steps are chained as the reads of
+// a number chain them, so that what is consumed and what stays is exactly
+// what C formatted input does, while the C library's extensions (nan, inf,
+// hexadecimal) and its undefined behaviour on out-of-range numbers stay out.
+// strtof rounds the digits.
 #include "flow/lettura.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "flow/stampa.h"
 #include "stats/guasto.h"
 
 namespace pareggio {
 
 namespace {
 
+constexpr int FINE = -1;
+
+struct Ingresso {
+  char dati[1 << 16]{};
+  std::size_t inizio = 0;
+  std::size_t fine = 0;
+  bool finito = false;
+};
+
+// Zero-initialised: its pages cost nothing until input fills them.
+constinit Ingresso ingresso;
+
+// Refills the buffer; false at the end of the input.
+bool riempi() {
+  if (ingresso.finito) return false;
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0) {
+      // Nothing there yet: the program is about to wait, so what it has
+      // printed goes out first.
+      svuotaStampa();
+      ::poll(&p, 1, -1);  // EINTR: look again; other errors: let read tell
+      continue;
+    }
+    const ssize_t n = ::read(STDIN_FILENO, ingresso.dati, sizeof ingresso.dati);
+    if (n > 0) {
+      ingresso.inizio = 0;
+      ingresso.fine = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    ingresso.finito = true;
+    return false;
+  }
+}
+
+inline int prossimo() {
+  if (ingresso.inizio == ingresso.fine && !riempi()) return FINE;
+  return static_cast<unsigned char>(ingresso.dati[ingresso.inizio]);
+}
+
+inline void avanza() { ++ingresso.inizio; }
+
+inline bool cifra(int c) { return c >= '0' && c <= '9'; }
+
+// isspace in the C locale.
+inline bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Consumes the next character when it is one of a or b.
+inline bool uno(char a, char b) {
+  const int c = prossimo();
+  if (c != a && c != b) return false;
+  avanza();
+  return true;
+}
+
 // Skips blanks and line breaks; false at the end of the input.
 bool saltaSpazi() {
-  if (std::scanf(" ") == EOF) return false;
-  int c = std::getchar();
-  if (c == EOF) return false;
-  std::ungetc(c, stdin);
-  return true;
+  int c;
+  while (spazio(c = prossimo())) avanza();
+  return c != FINE;
 }
 
 // Appends a run of decimal digits, however long; false when there is none.
 bool cifre(std::string& testo) {
   bool alcuna = false;
-  for (;;) {
-    char pezzo[65];
-    int n = 0;
-    if (std::scanf("%64[0123456789]%n", pezzo, &n) != 1) return alcuna;
-    testo.append(pezzo, static_cast<std::size_t>(n));
+  for (int c; cifra(c = prossimo()); avanza()) {
+    testo += static_cast<char>(c);
     alcuna = true;
-    if (n < 64) return true;
   }
+  return alcuna;
 }
 
-// Each consumes one character of its set when it comes next.
 bool segno(std::string& testo) {
-  char c[2];
-  if (std::scanf("%1[+-]", c) != 1) return false;
-  testo += c[0];
+  const int c = prossimo();
+  if (c != '+' && c != '-') return false;
+  avanza();
+  testo += static_cast<char>(c);
   return true;
-}
-
-bool punto() {
-  char c[2];
-  return std::scanf("%1[.]", c) == 1;
-}
-
-bool esponente() {
-  char c[2];
-  return std::scanf("%1[eE]", c) == 1;
-}
-
-bool esadecimale() {
-  char c[2];
-  return std::scanf("%1[xX]", c) == 1;
 }
 
 }  // namespace
 
-Lettura leggiReale(float& valore) {
+Lettura scansionaReale(float& valore) {
   if (!saltaSpazi()) return Lettura::fineIngresso;
-  std::string testo;
+  // Kept from one read to the next: after the first numbers no read
+  // allocates.
+  static std::string testo;
+  testo.clear();
   segno(testo);
   const std::size_t inizio = testo.size();
-  bool intera = cifre(testo);
-  if (intera && testo.compare(inizio, std::string::npos, "0") == 0 && esadecimale())
+  const bool intera = cifre(testo);
+  if (intera && testo.compare(inizio, std::string::npos, "0") == 0 && uno('x', 'X'))
     return Lettura::illeggibile;
   bool frazione = false;
-  if (punto()) {
+  if (uno('.', '.')) {
     testo += '.';
     frazione = cifre(testo);
   }
   if (!intera && !frazione) return Lettura::illeggibile;
-  if (esponente()) {
+  if (uno('e', 'E')) {
     testo += 'e';
     segno(testo);
     if (!cifre(testo)) return Lettura::illeggibile;
   }
   // Only digits, a sign, a point and an exponent: strtof rounds it to the
   // nearest float, to infinity when it lies beyond the float range.
-  const float letto = std::strtof(testo.c_str(), nullptr);
+  valore = std::strtof(testo.c_str(), nullptr);
+  return Lettura::letto;
+}
+
+Lettura leggiReale(float& valore) {
+  float letto = 0;
+  const Lettura esito = scansionaReale(letto);
+  if (esito != Lettura::letto) return esito;
   if (std::isinf(letto)) erroreVirgolaMobile(Guasto::overflow);
   valore = letto;
-  return Lettura::letto;
+  return esito;
 }
 
 Lettura leggiIntero(std::int16_t& valore) {
   if (!saltaSpazi()) return Lettura::fineIngresso;
-  std::string testo;
-  const bool negativo = segno(testo) && testo[0] == '-';
-  testo.clear();
-  if (!cifre(testo)) return Lettura::illeggibile;
+  const int s = prossimo();
+  const bool negativo = s == '-';
+  if (s == '+' || s == '-') avanza();
+  if (!cifra(prossimo())) return Lettura::illeggibile;
   // The low 16 bits of the typed number, in unsigned arithmetic that wraps.
   std::uint16_t basso = 0;
-  for (char c : testo) basso = static_cast<std::uint16_t>(basso * 10u + static_cast<unsigned>(c - '0'));
+  for (int c; cifra(c = prossimo()); avanza())
+    basso = static_cast<std::uint16_t>(basso * 10u + static_cast<unsigned>(c - '0'));
   if (negativo) basso = static_cast<std::uint16_t>(0u - basso);
   valore = static_cast<std::int16_t>(basso);
   return Lettura::letto;
@@ -105,8 +159,19 @@ Lettura leggiIntero(std::int16_t& valore) {
 
 void scartaRiga() {
   int c;
-  do c = std::getchar();
-  while (c != EOF && c != '\n');
+  do c = leggiCarattere();
+  while (c != FINE && c != '\n');
+}
+
+int leggiCarattere() {
+  const int c = prossimo();
+  if (c != FINE) avanza();
+  return c;
+}
+
+void ricominciaIngresso() noexcept {
+  ingresso.inizio = ingresso.fine = 0;
+  ingresso.finito = false;
 }
 
 }  // namespace pareggio

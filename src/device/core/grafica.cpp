@@ -25,7 +25,6 @@ namespace pareggio {
 namespace {
 
 struct Stato {
-  std::array<std::uint8_t, LARGHEZZA * ALTEZZA> pixel{};
   std::uint8_t colore = 15;
   std::uint8_t sfondo = 0;
   std::int16_t risultato = grOk;
@@ -40,7 +39,14 @@ struct Stato {
 
 Stato stato;
 
-Quadro quadro() noexcept { return Quadro{stato.pixel, LARGHEZZA, ALTEZZA}; }
+// The screen, apart from the rest of the state so that it lies in the
+// zero-filled part of the program's memory: the system maps its pages only
+// once they are drawn into, so a run that never opens the device neither
+// clears nor touches its 300 KB, and drawing before opening is still
+// defined (on a black screen).
+constinit std::array<std::uint8_t, LARGHEZZA * ALTEZZA> schermo{};
+
+Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }
 
 // Colours outside 0-15 keep their low four bits, as 16-colour hardware did.
 std::uint8_t indice(std::int16_t colore) noexcept {
@@ -105,7 +111,7 @@ void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path) {
   stato.adattatore = std::move(aperto.first);
   stato.driver = aperto.second;
   stato.tavolozza = d.tavolozza;
-  stato.pixel.fill(0);
+  schermo.fill(0);
   stato.testi.clear();
   stato.colore = 15;
   stato.sfondo = 0;
@@ -133,7 +139,7 @@ std::int16_t getmaxx() noexcept { return LARGHEZZA - 1; }
 std::int16_t getmaxy() noexcept { return ALTEZZA - 1; }
 
 void cleardevice() noexcept {
-  stato.pixel.fill(0);
+  schermo.fill(0);
   stato.testi.clear();
 }
 
@@ -187,7 +193,7 @@ void abbandonaGrafica() noexcept {
 
 Fotogramma fotogrammaCorrente() {
   stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
-  return Fotogramma{stato.pixel, &stato.tavolozza, stato.sfondo, stato.testi, stato.titolo};
+  return Fotogramma{schermo, &stato.tavolozza, stato.sfondo, stato.testi, stato.titolo};
 }
 
 bool attendiTastoGrafico() {
@@ -200,7 +206,7 @@ bool attendiTastoGrafico() {
 
 bool graficaAperta() noexcept { return stato.adattatore != nullptr; }
 
-std::span<const std::uint8_t> framebuffer() noexcept { return stato.pixel; }
+std::span<const std::uint8_t> framebuffer() noexcept { return schermo; }
 std::int16_t coloreSfondo() noexcept { return stato.sfondo; }
 
 }  // namespace pareggio

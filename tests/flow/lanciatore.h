@@ -1,0 +1,101 @@
+// Standard input as a parent may leave it, for end-to-end runs: the test
+// program starts itself with PAREGGIO_PROVA_AVVIO set, and before main it
+// prepares descriptor 0 and execs the program named after it on its command
+// line. The harness (processo.h) starts it like any program.
+//   file=PATH     standard input is the file
+//   tubo=PATH     a pipe that carries the file's first half at once and the
+//                 rest 0.5 s later, left non-blocking
+//   nonbloccante  the inherited standard input (the terminal), made
+//                 non-blocking
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace prova::avvio {
+
+inline constexpr const char* VARIABILE = "PAREGGIO_PROVA_AVVIO";
+
+// The command line that runs `programma` through this test program; the
+// mode goes in the environment as VARIABILE.
+inline std::vector<std::string> comando(const std::string& programma) {
+  char proprio[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", proprio, sizeof proprio - 1);
+  return {std::string(proprio, n > 0 ? static_cast<std::size_t>(n) : 0), programma};
+}
+
+namespace dettaglio {
+
+inline std::string contenuto(const std::string& percorso) {
+  std::ifstream in(percorso, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void scriviTutto(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+inline void nonBloccante(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+[[noreturn]] inline void eseguiProgramma() {
+  std::istringstream riga(contenuto("/proc/self/cmdline"));
+  std::vector<std::string> argomenti;
+  for (std::string a; std::getline(riga, a, '\0');) argomenti.push_back(a);
+  std::vector<char*> argv;
+  for (std::size_t i = 1; i < argomenti.size(); ++i) argv.push_back(argomenti[i].data());
+  argv.push_back(nullptr);
+  if (argv.size() > 1) ::execv(argv[0], argv.data());
+  std::_Exit(127);
+}
+
+inline bool prepara() {
+  const char* v = std::getenv(VARIABILE);
+  if (!v) return false;
+  const std::string modo(v);
+  ::unsetenv(VARIABILE);
+  if (modo.rfind("file=", 0) == 0) {
+    const int fd = ::open(modo.c_str() + 5, O_RDONLY);
+    if (fd < 0 || ::dup2(fd, 0) != 0) std::_Exit(127);
+    ::close(fd);
+  } else if (modo.rfind("tubo=", 0) == 0) {
+    const std::string testo = contenuto(modo.substr(5));
+    int tubo[2];
+    if (::pipe(tubo) != 0) std::_Exit(127);
+    if (::fork() == 0) {
+      ::close(tubo[0]);
+      const std::size_t meta = testo.size() / 2;
+      scriviTutto(tubo[1], testo.data(), meta);
+      ::usleep(500000);
+      scriviTutto(tubo[1], testo.data() + meta, testo.size() - meta);
+      std::_Exit(0);
+    }
+    ::close(tubo[1]);
+    nonBloccante(tubo[0]);
+    if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
+    ::close(tubo[0]);
+  } else if (modo == "nonbloccante") {
+    nonBloccante(0);
+  } else {
+    std::_Exit(127);
+  }
+  eseguiProgramma();
+}
+
+// Runs before main in the started copy; nothing in the test program itself.
+inline const bool avviato = prepara();
+
+}  // namespace dettaglio
+
+}  // namespace prova::avvio
