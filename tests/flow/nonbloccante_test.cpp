@@ -24,20 +24,20 @@ TEST(NonBloccante, SulTerminale) {
   prova::Processo p(std::move(o));
   for (int i = 0; i < 4; ++i) {
     const auto& [x, y] = esempio[static_cast<std::size_t>(i)];
-    ASSERT_TRUE(p.attendiUscita(domandaX(i), 5s)) << p.stdoutTesto();
+    ASSERT_TRUE(p.attendi(p.inUscita(domandaX(i)), 5s)) << p.stdoutTesto();
     // A pause, so that the program is already waiting when the answer comes.
-    p.raccogli(30ms);
+    p.attendi(prova::mai, 30ms);
     p.scrivi(x + "\n");
-    ASSERT_TRUE(p.attendiUscita(domandaY(i), 5s)) << p.stdoutTesto();
-    p.raccogli(30ms);
+    ASSERT_TRUE(p.attendi(p.inUscita(domandaY(i)), 5s)) << p.stdoutTesto();
+    p.attendi(prova::mai, 30ms);
     p.scrivi(y + "\n");
-    ASSERT_TRUE(p.attendiUscita(domandaAncora, 5s)) << p.stdoutTesto();
+    ASSERT_TRUE(p.attendi(p.inUscita(domandaAncora), 5s)) << p.stdoutTesto();
     p.scrivi(i < 3 ? "1\n" : "0\n");
   }
-  ASSERT_TRUE(p.attendiUscita(domandaPrezzo, 5s));
-  p.raccogli(30ms);
+  ASSERT_TRUE(p.attendi(p.inUscita(domandaPrezzo), 5s));
+  p.attendi(prova::mai, 30ms);
   p.scrivi("30\n");
-  ASSERT_TRUE(p.attendiUscita(attesaTasto, 5s)) << p.stdoutTesto();
+  ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto), 5s)) << p.stdoutTesto();
   EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
 }
 
@@ -67,7 +67,8 @@ TEST_P(NonBloccanteTubo, AttendeLaSecondaMeta) {
   o.ambiente[prova::avvio::VARIABILE] = "tubo=" + file;
   o.senzaTerminale = true;
   prova::Processo p(std::move(o));
-  EXPECT_EQ(p.attendiFine(20s), 1);
+  p.attendi(p.finito(), 20s);
+  EXPECT_EQ(p.stato(), 1);
   const Atteso atteso = modello(c.punti, "30");
   ASSERT_EQ(atteso.err, "");
   EXPECT_EQ(p.stdoutTesto(), atteso.out + erroreGrafico);

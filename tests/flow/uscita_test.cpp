@@ -32,22 +32,22 @@ TEST(Uscita, OgniDomandaPrimaDellaRisposta) {
   o.argv = {prova::programma("pareggio")};
   o.stdoutSulTerminale = true;
   prova::Processo p(std::move(o));
-  ASSERT_TRUE(p.attendiTerminale("Acquisizione dati", 5s));
+  ASSERT_TRUE(p.attendi(p.alTerminale("Acquisizione dati"), 5s));
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(p.attendiTerminale(sulloSchermo(domandaX(i)), 5s)) << i;
+    ASSERT_TRUE(p.attendi(p.alTerminale(sulloSchermo(domandaX(i))), 5s)) << i;
     p.scrivi(esempio[static_cast<std::size_t>(i)].first + "\n");
-    ASSERT_TRUE(p.attendiTerminale(sulloSchermo(domandaY(i)), 5s)) << i;
+    ASSERT_TRUE(p.attendi(p.alTerminale(sulloSchermo(domandaY(i))), 5s)) << i;
     p.scrivi(esempio[static_cast<std::size_t>(i)].second + "\n");
-    ASSERT_TRUE(p.attendiTerminale(sulloSchermo(domandaAncora), 5s)) << i;
+    ASSERT_TRUE(p.attendi(p.alTerminale(sulloSchermo(domandaAncora)), 5s)) << i;
     p.scrivi(i < 3 ? "1\n" : "0\n");
   }
   // An unreadable price is asked for again: the second prompt too comes
   // before the wait.
-  ASSERT_TRUE(p.attendiTerminale(sulloSchermo(domandaPrezzo), 5s));
+  ASSERT_TRUE(p.attendi(p.alTerminale(sulloSchermo(domandaPrezzo)), 5s));
   p.scrivi("x\n");
-  ASSERT_TRUE(p.attendiTerminale(sulloSchermo(domandaPrezzo), 5s));
+  ASSERT_TRUE(p.attendi(p.alTerminale(sulloSchermo(domandaPrezzo)), 5s));
   p.scrivi("30\n");
-  EXPECT_TRUE(p.attendiTerminale(sulloSchermo(attesaTasto), 5s));
+  EXPECT_TRUE(p.attendi(p.alTerminale(sulloSchermo(attesaTasto)), 5s));
 }
 
 // n points, each answered 1.
@@ -78,7 +78,8 @@ TEST(Uscita, InterrottaNeScriveUnPrefisso) {
   std::ofstream(file, std::ios::binary) << puntiAperti(MAX_PUNTI) << "30\n";
 
   prova::Processo intera(daFile(file));
-  ASSERT_EQ(intera.attendiFine(60s), 1);
+  intera.attendi(intera.finito(), 60s);
+  ASSERT_EQ(intera.stato(), 1);
   const std::string tutto = intera.stdoutTesto();
   ASSERT_TRUE(tutto.ends_with(attesaTasto + erroreGrafico)) << tutto.substr(tutto.size() - 200);
 
@@ -86,11 +87,12 @@ TEST(Uscita, InterrottaNeScriveUnPrefisso) {
   const int segnali[] = {SIGINT, SIGTERM, SIGHUP};
   for (int prova = 0; prova < 12; ++prova) {
     prova::Processo p(daFile(file));
-    ASSERT_TRUE(p.attendiUscita("Acquisizione dati", 10s));
-    p.raccogli(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(caso)));
+    ASSERT_TRUE(p.attendi(p.inUscita("Acquisizione dati"), 10s));
+    p.attendi(prova::mai, std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(caso)));
     const int sig = segnali[prova % 3];
     p.segnale(sig);
-    const auto stato = p.attendiFine(30s);
+    p.attendi(p.finito(), 30s);
+    const auto stato = p.stato();
     ASSERT_TRUE(stato.has_value());
     if (*stato == 1) continue;  // it had finished before the signal
     EXPECT_EQ(*stato, 128 + sig);
@@ -120,8 +122,9 @@ TEST_P(Guasto, IlMessaggioVieneDopoIlResoconto) {
   o.stdoutSulTerminale = true;
   o.stderrSulTerminale = true;
   prova::Processo p(std::move(o));
-  EXPECT_EQ(p.attendiFine(20s), 1);
-  p.raccogli(100ms);
+  p.attendi(p.finito(), 20s);
+  EXPECT_EQ(p.stato(), 1);
+  p.attendi(prova::mai, 100ms);
   const std::string messaggio = "Floating point error: " + c.messaggio + ".";
   const std::string atteso = sulloSchermo(c.prima + messaggio + "\n");
   EXPECT_TRUE(p.terminale().ends_with(atteso)) << p.terminale().substr(p.terminale().size() > 300 ? p.terminale().size() - 300 : 0);

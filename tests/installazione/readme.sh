@@ -18,7 +18,7 @@ mkdir "$copia"
 
 # The commands, one per line, comments and prompts dropped.
 awk '/^```sh/ { dentro = 1; next } /^```/ { dentro = 0 } dentro' "$sorgenti/README.md" |
-  sed -e 's/[[:space:]]#.*$//' -e 's/^[[:space:]]*//' -e '/^$/d' > "$tmp/comandi"
+  sed -e 's/[[:space:]]#.*$//' -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d' > "$tmp/comandi"
 [ -s "$tmp/comandi" ] || fallisci "no \`\`\`sh block in README.md"
 
 # corre COMMAND: runs it in the copy with no terminal and the worked example
