@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -14,9 +15,12 @@ namespace {
 
 void restituisciTerminale() { ripristinaTerminale(); }
 
+std::atomic<void (*)() noexcept> puliziaDelSegnale{nullptr};
+
 // Async-signal-safe: the terminal back, then the same signal with its
 // default action.
 void allaFine(int sig) {
+  if (auto* p = puliziaDelSegnale.load()) p();
   ripristinaTerminale();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -32,6 +36,8 @@ extern "C" void allaRidimensione(int) {
 }
 
 }  // namespace
+
+void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept { puliziaDelSegnale.store(pulizia); }
 
 void installaSegnali() {
   std::atexit(&restituisciTerminale);
