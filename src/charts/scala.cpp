@@ -1,5 +1,6 @@
 #include "charts/scala.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -163,18 +164,21 @@ void disegnaPuntoDiEquilibrioAnnotato(float x, float y) {
   const std::string s = b.data();
   const int px = xToScreen(x), py = yToScreen(y), w = larghezzaTesto(s);
   // Right of and below the marker as the plain chart has it, else on the
-  // other side of the marker, else pushed inside the picture.
-  const std::array<std::array<int, 2>, 4> posti{{{px + 5, py + 5},
+  // other side of the marker; for a marker under the legend, right of the
+  // legend or below it; else pushed inside the picture.
+  const std::array<std::array<int, 2>, 6> posti{{{px + 5, py + 5},
                                                  {px - 5 - w, py + 5},
                                                  {px + 5, py - 5 - LATO_GLIFO},
-                                                 {px - 5 - w, py - 5 - LATO_GLIFO}}};
+                                                 {px - 5 - w, py - 5 - LATO_GLIFO},
+                                                 {LEGENDA_DESTRA + 4, py + 5},
+                                                 {px + 5, LEGENDA_BASSO + 4}}};
   const std::int16_t salvato = getcolor();
   bool scritto = false;
   for (const auto& [sx, sy] : posti)
     if (!scritto) scritto = scriviSeSta(sx, sy, s, COLORE_PAREGGIO);
   if (!scritto) {
-    const int sx = std::fmax(0, std::fmin(px + 5, scrW + 1 - w));
-    const int sy = std::fmax(0, std::fmin(py + 5, scrH + 1 - LATO_GLIFO));
+    const int sx = std::clamp(px + 5, 0, std::max(0, scrW + 1 - w));
+    const int sy = std::clamp(py + 5, 0, std::max(0, scrH + 1 - LATO_GLIFO));
     setcolor(COLORE_PAREGGIO);
     outtextxy(static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy), s.c_str());
   }
