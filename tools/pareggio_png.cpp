@@ -141,6 +141,9 @@ std::string svgDelRegistro(const RegistroDisegno& r, int quale) {
 // ---------------------------------------------------------------- the run
 
 int esegui(const Scelte& sc) {
+  // First, so that a signal from here on removes the files the checks
+  // create for a moment.
+  preparaUscite();
   // Found out before the dialogue, not after it has been typed.
   CartellaDiUscita cartella(sc.cartella);
   std::unique_ptr<CartellaDiUscita> cartellaJson;
@@ -166,7 +169,6 @@ int esegui(const Scelte& sc) {
   }
   uscita.verificaDestinazioni();
 
-  preparaUscite();
   StatoRun s;
   faseTestuale(s);
 
