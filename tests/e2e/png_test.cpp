@@ -651,10 +651,10 @@ void verificaScala(const Dialogo& d) {
   const auto fine = svg.find(std::string("><title>") + atteso + "</title>");
   ASSERT_NE(fine, std::string::npos) << atteso;
   const auto inizio = svg.rfind(" d=\"", fine);
-  const std::string d = svg.substr(inizio + 4, fine - inizio - 5);
+  const std::string trama = svg.substr(inizio + 4, fine - inizio - 5);
   const std::regex mossa(R"(M(-?\d+) (-?\d+)h(\d+))");
   int x0 = W, x1 = -1, y0 = H, y1 = -1;
-  for (auto it = std::sregex_iterator(d.begin(), d.end(), mossa); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(trama.begin(), trama.end(), mossa); it != std::sregex_iterator(); ++it) {
     const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), n = std::stoi((*it)[3]);
     x0 = std::min(x0, x), x1 = std::max(x1, x + n - 1), y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
