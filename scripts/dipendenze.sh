@@ -13,6 +13,7 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm fonts-dejavu-core libsixel-bin imagemagick
       clang libclang-rt-14-dev
       python3-statsmodels python3-scipy
+      librsvg2-bin libxml2-utils w3c-sgml-lib
       lintian dpkg-dev man-db groff-base)
 # Whole runs timed against the tools a user would otherwise reach for.
 bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)

@@ -1,169 +1,232 @@
-// pareggio-png [--help | --version] DIR: the program's dialogue on standard input, then its two
-// charts drawn by the real chart code into the in-memory device and written
-// as DIR/grafico1.png and DIR/grafico2.png instead of waiting for keys.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// pareggio-png [OPTION]... DIR: the program's dialogue on standard input,
+// then its two charts drawn by the real chart code into the in-memory device
+// and written as DIR/grafico1.png and DIR/grafico2.png instead of waiting for
+// keys; with --scala the charts carry a scale, with --svg (or --solo-svg)
+// they are also (or only) written as SVG, with --json the analysis is
+// written too. All the run's files are replaced as one result, or none is.
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <future>
+#include <memory>
+#include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analisi/analisi.h"
+#include "analisi/json.h"
+#include "charts/livelli.h"
+#include "charts/scala.h"
 #include "device/core/grafica.h"
 #include "flow/argomenti.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
 #include "png_tavolozza.h"
+#include "svg.h"
+#include "uscita_atomica.h"
 
 namespace {
 
 using namespace pareggio;
 
-// Thrown to main, so that a temporary file is removed on the way out.
-struct Errore : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct Scelte {
+  std::string cartella;
+  bool scala = false;
+  bool png = true;
+  bool svg = false;
+  std::optional<std::string> json;
+  double livello = 0.95;
 };
 
-[[noreturn]] void fallisci(const std::string& messaggio) { throw Errore(messaggio); }
+// ------------------------------------------------------ the command line
+
+constexpr std::array<Opzione, 5> OPZIONI{{{"scala", false},
+                                          {"svg", false},
+                                          {"solo-svg", false},
+                                          {"json", true},
+                                          {"livello", true}}};
+
+// A level strictly between 0 and 1, written as a whole decimal number.
+std::optional<double> leggiLivello(const std::string& t) {
+  if (t.empty()) return std::nullopt;
+  char* fine = nullptr;
+  errno = 0;
+  const double v = std::strtod(t.c_str(), &fine);
+  if (errno != 0 || *fine != '\0' || !std::isfinite(v) || !(v > 0 && v < 1)) return std::nullopt;
+  return v;
+}
+
+// Nothing when the choices are good; otherwise the usage error's message,
+// empty when the usage lines say it all (no folder, or more than one, as
+// scripts have always been told).
+std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
+  bool livelloDato = false;
+  for (const Scelta& c : r.scelte) {
+    const std::string n = c.nome;
+    if (n == "scala") {
+      s.scala = true;
+    } else if (n == "svg") {
+      s.svg = true;
+    } else if (n == "solo-svg") {
+      s.svg = true;
+      s.png = false;
+    } else if (n == "json") {
+      if (c.valore.empty() || c.valore.back() == '/')
+        return "l'opzione '--json' vuole il nome di un file, non '" + c.valore + "'";
+      s.json = c.valore;
+    } else if (n == "livello") {
+      const auto v = leggiLivello(c.valore);
+      if (!v) return "livello non valido '" + c.valore + "': un numero fra 0 e 1 esclusi, come 0.95";
+      s.livello = *v;
+      livelloDato = true;
+    }
+  }
+  if (livelloDato && !s.json) return "l'opzione '--livello' vale solo con '--json'";
+  if (r.operandi.size() != 1 || r.operandi[0].empty()) return "";
+  s.cartella = r.operandi[0];
+  return std::nullopt;
+}
+
+// --------------------------------------------------------------- pictures
 
 // A palette PNG whose indices are the screen's: index 0 shows the
 // background colour, as on the screen.
-std::vector<std::uint8_t> codificaPng(const Fotogramma& f) {
+std::string codificaPng(std::span<const std::uint8_t> pixel, const Tavolozza& t,
+                        std::uint8_t sfondo) {
   std::array<Rgb, 16> mappa{};
-  for (std::size_t i = 0; i < 16; ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
-  auto png = codificaPngTavolozza(f.pixel, LARGHEZZA, ALTEZZA, mappa);
-  if (!png) fallisci("cannot encode the picture");
-  return std::move(*png);
+  for (std::size_t i = 0; i < 16; ++i) mappa[i] = t[i == 0 ? (sfondo & 0x0F) : i];
+  auto png = codificaPngTavolozza(pixel, LARGHEZZA, ALTEZZA, mappa);
+  if (!png) throw ErroreUscita("cannot encode the picture");
+  return std::string(png->begin(), png->end());
 }
 
-// A temporary file beside the destination, removed unless it was renamed
-// into place: a failed write leaves no partial picture behind.
-class FileTemporaneo {
- public:
-  explicit FileTemporaneo(const std::string& cartella)
-      : nome_(cartella + "/.grafico-XXXXXX") {
-    fd_ = ::mkstemp(nome_.data());
-    if (fd_ < 0) fallisci(cartella + ": " + std::strerror(errno));
-  }
-  ~FileTemporaneo() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!rinominato_) ::unlink(nome_.c_str());
-  }
-  FileTemporaneo(const FileTemporaneo&) = delete;
-  FileTemporaneo& operator=(const FileTemporaneo&) = delete;
+// Chart 2 with its scale: the same layers as disegnaSecondoGrafico, the
+// break-even point's label with its coordinates and kept inside the picture.
+void disegnaSecondoConScala(const StatoRun& s) {
+  cleardevice();
+  setbkcolor(15);
+  disegnaAssi();
+  disegnaRettaDiRegressione(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
+  disegnaRettaDeiRicaviTotali(static_cast<float>(s.prezzo));
+  disegnaPuntoDiEquilibrioAnnotato(s.xEq, s.yEq);
+  disegnaLegenda();
+  disegnaScala();
+}
 
-  // Writes everything, then moves the file into place; false with errno set.
-  bool scriviEPosa(std::span<const std::uint8_t> dati, const std::string& destinazione) {
-    while (!dati.empty()) {
-      const ssize_t n = ::write(fd_, dati.data(), dati.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      dati = dati.subspan(static_cast<std::size_t>(n));
-    }
-    // mkstemp makes it private; a picture is for everyone to read. No
-    // fsync: the rename guards against this program failing half-way, and a
-    // picture that can be drawn again is not worth a disk flush.
-    if (::fchmod(fd_, 0644) != 0) return false;
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return false;
-    if (!posa(destinazione)) return false;
-    rinominato_ = true;
-    return true;
-  }
-
- private:
-  // Replacing a file by rename makes ext4 write the new data out at once
-  // (its guard for programs that skip fsync), a millisecond a picture.
-  // Exchanging the two names replaces it as atomically without that; the
-  // old picture, now under the temporary name, then goes.
-  bool posa(const std::string& destinazione) {
-    if (::renameat2(AT_FDCWD, nome_.c_str(), AT_FDCWD, destinazione.c_str(),
-                    RENAME_EXCHANGE) == 0) {
-      ::unlink(nome_.c_str());
-      return true;
-    }
-    return ::rename(nome_.c_str(), destinazione.c_str()) == 0;
-  }
-
-  std::string nome_;
-  int fd_ = -1;
-  bool rinominato_ = false;
+struct Grafico {
+  std::string png, svg;
 };
 
-void scriviPng(std::span<const std::uint8_t> png, const std::string& cartella,
-               const char* nome) {
-  const std::string destinazione = cartella + "/" + nome;
-  FileTemporaneo f(cartella);
-  if (!f.scriviEPosa(png, destinazione))
-    fallisci(destinazione + ": " + std::strerror(errno));
+// The picture the device holds, as the files asked for. The PNG is encoded
+// on another thread (the encodings are most of the tool's time), from a copy.
+std::future<std::string> pngInParallelo(const Scelte& sc) {
+  if (!sc.png) return {};
+  const Fotogramma f = fotogrammaCorrente();
+  auto pixel = std::make_shared<std::vector<std::uint8_t>>(f.pixel.begin(), f.pixel.end());
+  const Tavolozza t = *f.tavolozza;
+  const std::uint8_t sfondo = f.sfondo;
+  return std::async(std::launch::async, [pixel, t, sfondo] { return codificaPng(*pixel, t, sfondo); });
 }
 
-int esegui(const std::string& cartella) {
-  // Found out before the dialogue, not after it has been typed.
-  struct stat st {};
-  if (::stat(cartella.c_str(), &st) != 0)
-    fallisci(cartella + ": " + std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) fallisci(cartella + ": " + std::strerror(ENOTDIR));
-  if (::access(cartella.c_str(), W_OK | X_OK) != 0)
-    fallisci(cartella + ": " + std::strerror(errno));
+std::string svgDelRegistro(const RegistroDisegno& r, int quale) {
+  if (r.incompleto) throw ErroreUscita("not enough memory to record the drawing for the SVG");
+  const Fotogramma f = fotogrammaCorrente();
+  return documentoSvg(r, *f.tavolozza, f.sfondo, "pareggio – grafico " + std::to_string(quale));
+}
 
+// ---------------------------------------------------------------- the run
+
+int esegui(const Scelte& sc) {
+  // First, so that a signal from here on removes the files the checks
+  // create for a moment.
   preparaUscite();
+  // Found out before the dialogue, not after it has been typed.
+  CartellaDiUscita cartella(sc.cartella);
+  std::unique_ptr<CartellaDiUscita> cartellaJson;
+  std::string nomeJson;
+  InsiemeDiUscita uscita;
+  if (sc.png) {
+    uscita.aggiungi(cartella, "grafico1.png");
+    uscita.aggiungi(cartella, "grafico2.png");
+  }
+  if (sc.svg) {
+    uscita.aggiungi(cartella, "grafico1.svg");
+    uscita.aggiungi(cartella, "grafico2.svg");
+  }
+  if (sc.json) {
+    const auto barra = sc.json->rfind('/');
+    const std::string dove = barra == std::string::npos ? "." : sc.json->substr(0, barra + 1);
+    nomeJson = barra == std::string::npos ? *sc.json : sc.json->substr(barra + 1);
+    cartellaJson = std::make_unique<CartellaDiUscita>(dove);
+    if (cartellaJson->stessaDi(cartella))
+      for (const char* nome : {"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg"})
+        if (nomeJson == nome) throw ErroreUscita(*sc.json + ": is one of the pictures' files");
+    uscita.aggiungi(*cartellaJson, nomeJson);
+  }
+  uscita.verificaDestinazioni();
+
   StatoRun s;
   faseTestuale(s);
 
   s.gdriver = MEMORIA;
   if (!apriFaseGrafica(s)) return 1;
+  RegistroDisegno registro;
+  if (sc.svg) registraDisegno(&registro);
+
+  Grafico g1, g2;
   disegnaPrimoGrafico(s);
-  // The first picture is encoded from a copy while the second is drawn and
-  // encoded: the two encodings are most of the tool's time. The files are
-  // written only once both pictures exist.
-  const Fotogramma f1 = fotogrammaCorrente();
-  const std::vector<std::uint8_t> pixel1(f1.pixel.begin(), f1.pixel.end());
-  const Tavolozza tavolozza1 = *f1.tavolozza;
-  auto primo = std::async(std::launch::async, [&] {
-    Fotogramma copia = f1;
-    copia.pixel = pixel1;
-    copia.tavolozza = &tavolozza1;
-    return codificaPng(copia);
-  });
-  disegnaSecondoGrafico(s);
-  const auto secondo = codificaPng(fotogrammaCorrente());
-  const auto png1 = primo.get();
+  if (sc.scala) disegnaScala();
+  auto png1 = pngInParallelo(sc);
+  if (sc.svg) g1.svg = svgDelRegistro(registro, 1);
+  registro = {};
+
+  if (sc.scala) disegnaSecondoConScala(s);
+  else disegnaSecondoGrafico(s);
+  auto png2 = pngInParallelo(sc);
+  if (sc.svg) g2.svg = svgDelRegistro(registro, 2);
+  registraDisegno(nullptr);
+  if (sc.png) {
+    g1.png = png1.get();
+    g2.png = png2.get();
+  }
   cleardevice();
   closegraph();
 
-  scriviPng(png1, cartella, "grafico1.png");
-  scriviPng(secondo, cartella, "grafico2.png");
+  std::vector<std::string> contenuti;
+  if (sc.png) {
+    contenuti.push_back(std::move(g1.png));
+    contenuti.push_back(std::move(g2.png));
+  }
+  if (sc.svg) {
+    contenuti.push_back(std::move(g1.svg));
+    contenuti.push_back(std::move(g2.svg));
+  }
+  if (sc.json) contenuti.push_back(documentoJson(s, analizza(s.dati, s.prezzo, sc.livello)));
+  uscita.scrivi(contenuti);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The tool's own options join this table.
-  constexpr std::array<Opzione, 0> opzioni{};
-  const RigaDiComando r =
-      leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, opzioni);
+  const RigaDiComando r = leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, OPZIONI);
   if (r.errore.empty() && r.aiuto) return scriviTesto(AIUTO_PAREGGIO_PNG, "pareggio-png");
   if (r.errore.empty() && r.versione)
     return scriviTesto(versioneDi("pareggio-png"), "pareggio-png");
-  if (!r.errore.empty() || r.operandi.size() != 1 || r.operandi[0].empty()) {
-    if (!r.errore.empty()) std::fprintf(stderr, "pareggio-png: %s\n", r.errore.c_str());
+  Scelte sc;
+  const auto errore = r.errore.empty() ? leggiScelte(r, sc) : r.errore;
+  if (errore) {
+    if (!errore->empty()) std::fprintf(stderr, "pareggio-png: %s\n", errore->c_str());
     std::fputs(USO_PAREGGIO_PNG, stderr);
     return 2;
   }
   try {
-    return esegui(r.operandi[0]);
-  } catch (const Errore& e) {
+    return esegui(sc);
+  } catch (const ErroreUscita& e) {
     std::fprintf(stderr, "pareggio-png: %s\n", e.what());
     return 1;
   }

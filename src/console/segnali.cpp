@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -26,6 +27,9 @@ struct sigaction prima[NSIG];
 
 void restituisciTerminale() { ripristinaTerminale(); }
 
+// Set by a tool whose run leaves files to remove when a signal ends it.
+std::atomic<void (*)() noexcept> puliziaDelSegnale{nullptr};
+
 bool guasto(int sig) noexcept {
   return sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE || sig == SIGTRAP ||
          sig == SIGSYS;
@@ -36,6 +40,7 @@ bool guasto(int sig) noexcept {
 // parent sees how the program ended and a core dump stays a core dump. A
 // fault comes back by itself when the faulting instruction runs again.
 extern "C" void allaFine(int sig, siginfo_t* info, void*) {
+  if (auto* p = puliziaDelSegnale.load()) p();
   ripristinaTerminale();
   ::sigaction(sig, &prima[sig], nullptr);
   if (guasto(sig) && info != nullptr && info->si_code > 0) return;
@@ -89,6 +94,8 @@ void installa(int sig, const struct sigaction& azione) {
 }
 
 }  // namespace
+
+void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept { puliziaDelSegnale.store(pulizia); }
 
 void installaSegnali() {
   std::atexit(&restituisciTerminale);

@@ -13,6 +13,11 @@ namespace pareggio {
 // exit, which libraries such as Xlib call on their own.
 void installaSegnali();
 
+// A cleanup the handler of those signals runs before it gives the terminal
+// back (e.g. a tool removing its temporary files); it must be
+// async-signal-safe. nullptr: none, the default.
+void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept;
+
 // SIGWINCH as a byte on a pipe for as long as it lives, so that a wait in
 // poll wakes up when the terminal is resized; the earlier handler comes
 // back when it ends.

@@ -3,7 +3,9 @@
 // mapping puts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -467,6 +471,231 @@ std::vector<Dialogo> generati() {
 class Generati : public ::testing::TestWithParam<Dialogo> {};
 TEST_P(Generati, ComeLaMappa) { verificaDialogo(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PareggioPng, Generati, ::testing::ValuesIn(generati()));
+
+// ------------------------------------------------ --svg and --scala
+
+std::string leggiFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int comando(const std::vector<std::string>& argv) {
+  prova::Opzioni o;
+  o.argv = argv;
+  o.stdinTesto = "";
+  o.senzaTerminale = true;
+  prova::Processo p(std::move(o));
+  p.attendi(p.finito(), 30s);
+  return p.stato().value_or(-1);
+}
+
+// The SVG's slanted lines, in the picture's pixel coordinates.
+struct Tratto {
+  long double x1, y1, x2, y2;
+};
+std::vector<Tratto> trattiObliqui(const std::string& svg) {
+  std::vector<Tratto> r;
+  const std::regex linea(R"re(<line x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linea); it != std::sregex_iterator(); ++it) {
+    const Tratto t{std::stold((*it)[1]), std::stold((*it)[2]), std::stold((*it)[3]), std::stold((*it)[4])};
+    if (t.x1 != t.x2 && t.y1 != t.y2) r.push_back(t);
+  }
+  return r;
+}
+
+// Distance from a pixel's centre to a segment.
+long double distanza(const Tratto& t, int x, int y) {
+  const long double px = x + 0.5L, py = y + 0.5L, dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+  long double u = ((px - t.x1) * dx + (py - t.y1) * dy) / (dx * dx + dy * dy);
+  u = std::fmax(0.0L, std::fmin(1.0L, u));
+  return std::hypot(px - (t.x1 + u * dx), py - (t.y1 + u * dy));
+}
+
+// The tolerance of the SVG against the PNG: every pixel is equal (pixels,
+// markers, rectangles, texts, straight lines) except within one pixel of a
+// slanted line, where a renderer may step the line one pixel aside.
+void confrontaSvg(const std::string& svg, const std::string& png, const std::string& quale) {
+  SCOPED_TRACE(quale);
+  ASSERT_EQ(comando({"/usr/bin/xmllint", "--noout", "--nonet", "--dtdvalid",
+                     "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd", svg}),
+            0)
+      << svg << " is not valid SVG 1.1";
+  const std::string reso = svg + ".reso.png";
+  ASSERT_EQ(comando({"/usr/bin/rsvg-convert", "-w", "640", "-h", "480", "-o", reso, svg}), 0);
+  std::string errore;
+  const auto a = leggiGrafico(png, errore);
+  ASSERT_TRUE(a) << errore;
+  const auto b = leggiGrafico(reso, errore);
+  ASSERT_TRUE(b) << errore;
+  const auto obliqui = trattiObliqui(leggiFile(svg));
+  int diversi = 0, fuori = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      if ((*a)(x, y) == (*b)(x, y)) continue;
+      ++diversi;
+      bool vicino = false;
+      for (const auto& t : obliqui) vicino = vicino || distanza(t, x, y) <= 1.5L;
+      if (!vicino && ++fuori <= 10)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": PNG " << (*a)(x, y) << ", SVG " << (*b)(x, y)
+                      << ", far from any slanted line";
+    }
+  EXPECT_EQ(fuori, 0);
+  // One pixel aside is the exception along a line, not the rule: at most
+  // one step in three of a line's run across the screen.
+  EXPECT_LE(diversi, 220 * static_cast<int>(obliqui.size()));
+}
+
+// The dialogues each picture case runs: the worked example, and the break-even
+// point at the right edge (and the top), at the right only, and at the top only.
+const Dialogo A_DESTRA_IN_ALTO{{{"1", "50"}, {"2", "70"}}, "25"};
+const Dialogo A_DESTRA{{{"1", "100"}, {"2", "90"}}, "10"};
+const Dialogo IN_ALTO{{{"0", "33"}, {"6", "3"}}, "-8"};
+
+TEST(PareggioPng, SvgComeIlPng) {
+  for (const Dialogo& d : {ESEMPIO, SPECIALI[0], SPECIALI[3], A_DESTRA_IN_ALTO})
+    for (const bool scala : {false, true}) {
+      prova::CartellaTemporanea dir;
+      std::vector<std::string> argv{prova::programma("pareggio-png"), "--svg", dir.percorso()};
+      if (scala) argv.insert(argv.begin() + 1, "--scala");
+      const auto e = esegui(argv, d.testo());
+      ASSERT_EQ(e.stato, 0) << e.err;
+      for (const char* n : {"grafico1", "grafico2"}) {
+        std::ostringstream q;
+        PrintTo(d, &q);
+        confrontaSvg(dir.percorso() + "/" + n + ".svg", dir.percorso() + "/" + n + ".png",
+                     q.str() + (scala ? " --scala " : " ") + n);
+      }
+    }
+}
+
+TEST(PareggioPng, SoloSvg) {
+  prova::CartellaTemporanea dir;
+  const auto e = esegui({prova::programma("pareggio-png"), "--solo-svg", dir.percorso()}, ESEMPIO.testo());
+  ASSERT_EQ(e.stato, 0) << e.err;
+  auto nomi = fileIn(dir.percorso());
+  std::sort(nomi.begin(), nomi.end());
+  EXPECT_EQ(nomi, (std::vector<std::string>{"grafico1.svg", "grafico2.svg"}));
+  // The texts are kept as words for readers.
+  const std::string svg = leggiFile(dir.percorso() + "/grafico2.svg");
+  EXPECT_NE(svg.find("<title>PEq</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>pareggio – grafico 2</title>"), std::string::npos);
+}
+
+// The step an independent reading of "1, 2 or 5 times a power of ten, at
+// most ten ticks" gives, and the tick values.
+std::vector<long double> valoriTonde(long double da, long double a) {
+  for (int e = -12; e <= 40; ++e)
+    for (const int m : {1, 2, 5}) {
+      const long double passo = m * std::pow(10.0L, e);
+      const long double primo = std::ceil(da / passo), ultimo = std::floor(a / passo);
+      if (ultimo - primo + 1 > 10) continue;
+      std::vector<long double> v;
+      for (long double k = primo; k <= ultimo; ++k) v.push_back(k * passo);
+      return v;
+    }
+  return {};
+}
+
+bool nellaLegenda(int x, int y) { return x <= 200 && y <= 110; }
+
+// A --scala picture beside the plain one: the plain picture's marks are
+// all there but where the scale's own marks (colours 6 and 8) or the moved
+// break-even label (colour 3) lie; the ticks stand where the mapping puts
+// the round values.
+void verificaScala(const Dialogo& d) {
+  const auto m = calcola(d);
+  ASSERT_TRUE(m);
+  prova::CartellaTemporanea semplice, scala;
+  ASSERT_EQ(esegui({prova::programma("pareggio-png"), semplice.percorso()}, d.testo()).stato, 0);
+  const auto e = esegui({prova::programma("pareggio-png"), "--scala", "--svg", scala.percorso()}, d.testo());
+  ASSERT_EQ(e.stato, 0) << e.err;
+  // The break-even label, with its coordinates in the report's digits, lies
+  // inside the picture and out of the legend.
+  char atteso[96];
+  std::snprintf(atteso, sizeof atteso, "PEq (%.2f, %.2f)", static_cast<double>(m->xEq), static_cast<double>(m->yEq));
+  const std::string svg = leggiFile(scala.percorso() + "/grafico2.svg");
+  const auto fine = svg.find(std::string("><title>") + atteso + "</title>");
+  ASSERT_NE(fine, std::string::npos) << atteso;
+  const auto inizio = svg.rfind(" d=\"", fine);
+  const std::string trama = svg.substr(inizio + 4, fine - inizio - 5);
+  const std::regex mossa(R"(M(-?\d+) (-?\d+)h(\d+))");
+  int x0 = W, x1 = -1, y0 = H, y1 = -1;
+  for (auto it = std::sregex_iterator(trama.begin(), trama.end(), mossa); it != std::sregex_iterator(); ++it) {
+    const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), n = std::stoi((*it)[3]);
+    x0 = std::min(x0, x), x1 = std::max(x1, x + n - 1), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  for (const int quale : {1, 2}) {
+    SCOPED_TRACE("chart " + std::to_string(quale));
+    const std::string nome = "/grafico" + std::to_string(quale) + ".png";
+    std::string errore;
+    const auto a = leggiGrafico(semplice.percorso() + nome, errore);
+    ASSERT_TRUE(a) << errore;
+    const auto b = leggiGrafico(scala.percorso() + nome, errore);
+    ASSERT_TRUE(b) << errore;
+    const int pqx = static_cast<int>(std::trunc(m->X(m->xEq))), pqy = static_cast<int>(std::trunc(m->Y(m->yEq)));
+    int alterati = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int pa = (*a)(x, y), pb = (*b)(x, y);
+        if (pa == pb || pb == 6 || pb == 8) continue;
+        // Chart 2's "PEq" moves with its coordinates.
+        const bool nellEtichetta = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+        const bool inQuellaDiPrima = x >= pqx + 5 && x < pqx + 5 + 24 && y >= pqy + 5 && y < pqy + 13;
+        if (quale == 2 && (pa == 3 || pb == 3) && (nellEtichetta || inQuellaDiPrima)) continue;
+        if (++alterati <= 10) ADD_FAILURE() << "pixel " << x << "," << y << ": " << pa << " became " << pb;
+      }
+    EXPECT_EQ(alterati, 0);
+
+    const auto tx = valoriTonde(m->minX > -1 ? -1.0L : m->minX, m->maxX);
+    const auto ty = valoriTonde(m->minY > -1 ? -1.0L : m->minY, m->maxY);
+    EXPECT_GE(tx.size(), 4u);
+    EXPECT_GE(ty.size(), 4u);
+    const bool asseX = m->maxY >= 0, asseY = m->maxX >= 0;
+    const int riga = asseX ? static_cast<int>(std::trunc(m->Y(0))) : H - 1 - 25;
+    const int colonna = asseY ? static_cast<int>(std::trunc(m->X(0))) : 25;
+    for (const long double v : tx) {
+      const int x = static_cast<int>(std::trunc(m->X(static_cast<float>(v))));
+      if (nellaLegenda(x, riga - 2)) continue;
+      for (int dy : {-2, 2}) EXPECT_EQ((*b)(x, riga + dy), 6) << "x tick " << static_cast<double>(v) << " at " << x;
+    }
+    for (const long double v : ty) {
+      const int y = static_cast<int>(std::trunc(m->Y(static_cast<float>(v))));
+      if (nellaLegenda(colonna - 2, y)) continue;
+      for (int dx : {-2, 2}) EXPECT_EQ((*b)(colonna + dx, y), 6) << "y tick " << static_cast<double>(v) << " at " << y;
+    }
+  }
+  EXPECT_GE(x0, 0);
+  EXPECT_LT(x1, W);
+  EXPECT_GE(y0, 0);
+  EXPECT_LT(y1, H);
+  EXPECT_FALSE(x0 <= 200 && y0 <= 110) << "in the legend";
+  // Its last character, a ')', lit: nothing of it cut.
+  EXPECT_GE(x1 - x0, 8 * (static_cast<int>(std::strlen(atteso)) - 1));
+}
+
+class Scala : public ::testing::TestWithParam<Dialogo> {};
+TEST_P(Scala, FedeleSottoLaScala) { verificaScala(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(PareggioPng, Scala,
+                         ::testing::Values(ESEMPIO, A_DESTRA_IN_ALTO, A_DESTRA, IN_ALTO, SPECIALI[0],
+                                           SPECIALI[1], SPECIALI[2], SPECIALI[3]));
+
+TEST(PareggioPng, ScalaCasiComeDescritti) {
+  const auto dd = calcola(A_DESTRA_IN_ALTO);
+  ASSERT_TRUE(dd);
+  EXPECT_EQ(dd->xEq, dd->maxX);
+  EXPECT_EQ(dd->yEq, dd->maxY);
+  const auto d = calcola(A_DESTRA);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->xEq, d->maxX);
+  EXPECT_LT(d->yEq, d->maxY);
+  const auto a = calcola(IN_ALTO);
+  ASSERT_TRUE(a);
+  EXPECT_LT(a->xEq, a->maxX);
+  EXPECT_EQ(a->xEq, a->minX);
+  EXPECT_EQ(a->yEq, a->maxY);
+}
 
 // ------------------------------------------------ errors and faults
 

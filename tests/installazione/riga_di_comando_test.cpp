@@ -46,7 +46,7 @@ const std::vector<Caso> casi = {
     {"pareggio", {""}, 2, "", "pareggio: argomento inatteso ''\n", false},
     {"pareggio-png", {"--help"}, 0, "Uso: pareggio-png [OPZIONE]... CARTELLA\n", "", false},
     {"pareggio-png", {"--version"}, 0, "pareggio-png " + VERSIONE + "\n", "", true},
-    {"pareggio-png", {"--scala"}, 2, "", "pareggio-png: opzione non riconosciuta '--scala'\n" + USO_PNG, false},
+    {"pareggio-png", {"--righello"}, 2, "", "pareggio-png: opzione non riconosciuta '--righello'\n" + USO_PNG, false},
     {"pareggio-png", {"--", "--help"}, 1, "", "pareggio-png: --help: No such file or directory\n", true},
 };
 

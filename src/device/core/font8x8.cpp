@@ -902,9 +902,23 @@ consteval std::array<Glifo, QUANTI> codificaTutti() {
 
 constexpr std::array<Glifo, QUANTI> GLIFI = codificaTutti();
 
+// "a" with a grave accent above, the "a" glyph's body one row lower so that
+// the accent has a row of its own.
+constexpr Disegno DISEGNO_A_GRAVE = {
+    "..#.....",
+    "...#....",
+    "........",
+    "..###...",
+    ".....#..",
+    "..####..",
+    ".#...#..",
+    "..####.."};
+constexpr Glifo GLIFO_A_GRAVE = codifica(DISEGNO_A_GRAVE);
+
 }  // namespace
 
 const Glifo& glifo(unsigned char c) noexcept {
+  if (c == A_GRAVE) return GLIFO_A_GRAVE;
   if (c < PRIMO || c > ULTIMO) return GLIFI[0];
   return GLIFI[c - PRIMO];
 }

@@ -1,4 +1,6 @@
-// The device's built-in 8 x 8 bitmap font: printable ASCII, 32 to 126.
+// The device's built-in 8 x 8 bitmap font: printable ASCII, 32 to 126, and
+// the one accented letter the charts' annotations need, "à" as its Latin-1
+// byte 0xE0.
 #pragma once
 
 #include <array>
@@ -11,7 +13,8 @@ inline constexpr int LATO_GLIFO = 8;
 // Eight rows, top first; in each row bit 7 is the leftmost pixel.
 using Glifo = std::array<std::uint8_t, LATO_GLIFO>;
 
-// The glyph of c; any byte outside 32-126 has the blank glyph of the space.
+// The glyph of c; any other byte outside 32-126 has the blank glyph of the space.
+inline constexpr unsigned char A_GRAVE = 0xE0;
 const Glifo& glifo(unsigned char c) noexcept;
 
 inline bool acceso(const Glifo& g, int riga, int colonna) noexcept {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ struct Stato {
   unsigned attese = 0;           // key waits since opening
   bool chiusa = false;           // the person closed the screen
   std::string titolo;
+  RegistroDisegno* registro = nullptr;
 };
 
 Stato stato;
@@ -47,6 +49,23 @@ Stato stato;
 constinit std::array<std::uint8_t, LARGHEZZA * ALTEZZA> schermo{};
 
 Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }
+
+void registra(ChiamataDisegno::Tipo tipo, std::uint8_t colore, std::int16_t x1 = 0,
+              std::int16_t y1 = 0, std::int16_t x2 = 0, std::int16_t y2 = 0,
+              const std::string* testo = nullptr) noexcept {
+  RegistroDisegno* r = stato.registro;
+  if (!r) return;
+  try {
+    if (testo) {
+      if (r->testi.size() > 32767) throw std::length_error("too many texts");
+      x2 = static_cast<std::int16_t>(r->testi.size());
+      r->testi.push_back(*testo);
+    }
+    r->chiamate.push_back(ChiamataDisegno{tipo, colore, x1, y1, x2, y2});
+  } catch (const std::exception&) {
+    r->incompleto = true;  // the drawing itself goes on
+  }
+}
 
 // Colours outside 0-15 keep their low four bits, as 16-colour hardware did.
 std::uint8_t indice(std::int16_t colore) noexcept {
@@ -141,18 +160,24 @@ std::int16_t getmaxy() noexcept { return ALTEZZA - 1; }
 void cleardevice() noexcept {
   schermo.fill(0);
   stato.testi.clear();
+  registra(ChiamataDisegno::Tipo::pulisci, 0);
 }
 
-void setbkcolor(std::int16_t colore) noexcept { stato.sfondo = indice(colore); }
+void setbkcolor(std::int16_t colore) noexcept {
+  stato.sfondo = indice(colore);
+  registra(ChiamataDisegno::Tipo::sfondo, stato.sfondo);
+}
 std::int16_t getcolor() noexcept { return stato.colore; }
 void setcolor(std::int16_t colore) noexcept { stato.colore = indice(colore); }
 
 void putpixel(std::int16_t x, std::int16_t y, std::int16_t colore) noexcept {
   tracciaPunto(quadro(), x, y, indice(colore));
+  registra(ChiamataDisegno::Tipo::punto, indice(colore), x, y);
 }
 
 void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) noexcept {
   tracciaLinea(quadro(), x1, y1, x2, y2, stato.colore);
+  registra(ChiamataDisegno::Tipo::linea, stato.colore, x1, y1, x2, y2);
 }
 
 void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) noexcept {
@@ -161,6 +186,7 @@ void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) n
   tracciaLinea(q, r, t, r, b, stato.colore);
   tracciaLinea(q, r, b, l, b, stato.colore);
   tracciaLinea(q, l, b, l, t, stato.colore);
+  registra(ChiamataDisegno::Tipo::rettangolo, stato.colore, l, t, r, b);
 }
 
 void outtextxy(std::int16_t x, std::int16_t y, const char* testo) {
@@ -177,6 +203,7 @@ void outtextxy(std::int16_t x, std::int16_t y, const char* testo) {
     if (sinistra >= LARGHEZZA) break;  // the rest lies off the screen
   }
   stato.testi.push_back(TestoScritto{x, y, stato.colore, s});
+  registra(ChiamataDisegno::Tipo::testo, stato.colore, x, y, 0, 0, &s);
 }
 
 void closegraph() noexcept {
@@ -203,6 +230,8 @@ bool attendiTastoGrafico() {
   if (!stato.adattatore->attendiTasto(f)) stato.chiusa = true;
   return !stato.chiusa;
 }
+
+void registraDisegno(RegistroDisegno* registro) noexcept { stato.registro = registro; }
 
 bool graficaAperta() noexcept { return stato.adattatore != nullptr; }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "device/presentation/presentazione.h"
 
@@ -67,6 +68,24 @@ bool graficaAperta() noexcept;
 // and the background colour that index 0 shows as.
 std::span<const std::uint8_t> framebuffer() noexcept;
 std::int16_t coloreSfondo() noexcept;
+
+// A drawing call as it was made, for a tool that writes the picture again
+// as vectors. Texts are kept apart (`testo` indexes RegistroDisegno::testi)
+// so that the many calls of a large chart stay ten bytes each.
+struct ChiamataDisegno {
+  enum class Tipo : std::uint8_t { pulisci, sfondo, punto, linea, rettangolo, testo } tipo;
+  std::uint8_t colore;  // the palette index the call drew with (sfondo: the new background)
+  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // testo: x1, y1 the position, x2 the index
+};
+struct RegistroDisegno {
+  std::vector<ChiamataDisegno> chiamate;
+  std::vector<std::string> testi;
+  bool incompleto = false;  // memory ran out: some calls are missing
+};
+// From now on every drawing call is also appended to `registro` (nullptr:
+// none is, the default, so that a run that does not ask pays one test per
+// call). The registro must outlive the recording.
+void registraDisegno(RegistroDisegno* registro) noexcept;
 
 // The picture the device holds now, titled as the next key wait would show
 // it: for tools, benchmarks and tests. Valid until the next drawing call.

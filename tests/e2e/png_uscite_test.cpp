@@ -1,0 +1,321 @@
+// pareggio-png's options and its output folder, end to end: every option
+// checked before the dialogue, the dialogue's faults writing nothing, and the
+// run's files (pictures, SVG, JSON) replaced as one result whatever is in
+// the folder, a full disk or a signal.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "processo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+
+struct Esito {
+  int stato;
+  std::string out, err;
+};
+
+Esito esegui(std::vector<std::string> argomenti, const std::string& ingresso) {
+  prova::Opzioni o;
+  o.argv = {prova::programma("pareggio-png")};
+  o.argv.insert(o.argv.end(), argomenti.begin(), argomenti.end());
+  o.stdinTesto = ingresso;
+  o.senzaTerminale = true;
+  prova::Processo p(std::move(o));
+  p.attendi(p.finito(), 20s);
+  const auto stato = p.stato();
+  EXPECT_TRUE(stato.has_value()) << "still running";
+  return {stato.value_or(-1), p.stdoutTesto(), p.stderrTesto()};
+}
+
+std::string leggi(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A folder's entries, hidden ones included, with the contents of files.
+std::map<std::string, std::string> contenuto(const fs::path& cartella) {
+  std::map<std::string, std::string> m;
+  for (const auto& e : fs::directory_iterator(cartella)) {
+    const auto n = e.path().filename().string();
+    m[n] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+           : e.is_regular_file() ? leggi(e.path())
+                                 : "(not a file)";
+  }
+  return m;
+}
+
+const std::vector<std::string> TUTTI{"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg",
+                                     "r.json"};
+
+// An older set in the folder, one small file each.
+void vecchioInsieme(const fs::path& d) {
+  for (const auto& n : TUTTI) std::ofstream(d / n) << "vecchio " << n;
+}
+
+std::vector<std::string> opzioniTutte(const fs::path& d) {
+  return {"--scala", "--svg", "--json", (d / "r.json").string(), d.string()};
+}
+
+// ------------------------------------------------------------ the options
+
+TEST(PareggioPngOpzioni, TutteInsieme) {
+  prova::CartellaTemporanea dir;
+  const fs::path d = dir.percorso();
+  const auto e = esegui({"--scala", "--svg", "--json", (d / "r.json").string(), "--livello", "0.9",
+                         d.string()},
+                        ESEMPIO);
+  ASSERT_EQ(e.stato, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+  const auto m = contenuto(d);
+  std::vector<std::string> nomi;
+  for (const auto& [n, c] : m) nomi.push_back(n);
+  auto attesi = TUTTI;
+  std::sort(attesi.begin(), attesi.end());
+  EXPECT_EQ(nomi, attesi);
+  // The analysis is wired to the run: its points, price, level and values.
+  const std::string j = m.at("r.json");
+  for (const char* parte : {"{\"versione_schema\":1,\"n\":4,\"prezzo\":30,",
+                            "\"punti\":[[1.0,50.0],[2.0,70.0],[3.0,90.0],[4.0,110.0]]",
+                            "\"xEq\":3.0,\"yEq\":90.0", "\"livello\":0.9,", "\"pendenza\":20.0"})
+    EXPECT_NE(j.find(parte), std::string::npos) << parte << " in " << j;
+  EXPECT_TRUE(j.ends_with("}\n"));
+  EXPECT_TRUE(m.at("grafico1.png").starts_with("\x89PNG"));
+  EXPECT_TRUE(m.at("grafico2.svg").starts_with("<?xml"));
+}
+
+TEST(PareggioPngOpzioni, LivelloPredefinitoEJsonAltrove) {
+  prova::CartellaTemporanea dir, altrove;
+  const auto e = esegui({"--json", altrove.percorso() + "/a.json", dir.percorso()}, ESEMPIO);
+  ASSERT_EQ(e.stato, 0) << e.err;
+  EXPECT_NE(leggi(altrove.percorso() + "/a.json").find("\"livello\":0.95,"), std::string::npos);
+  EXPECT_EQ(contenuto(dir.percorso()).size(), 2u);
+}
+
+// Usage errors: status 2, a message naming the fault, the usage, and the
+// dialogue not read (nothing on stdout).
+TEST(PareggioPngOpzioni, UsoSbagliato) {
+  prova::CartellaTemporanea dir;
+  const std::string d = dir.percorso();
+  struct Caso {
+    std::vector<std::string> argv;
+    std::string messaggio;  // the first line of stderr
+  };
+  const std::vector<Caso> casi = {
+      {{"--righello", d}, "opzione non riconosciuta '--righello'"},
+      {{"-s", d}, "opzione non valida '-s'"},
+      {{"--scala=1", d}, "l'opzione '--scala' non vuole un valore"},
+      {{d, "--json"}, "l'opzione '--json' vuole un valore"},
+      {{"--json", d + "/r.json", d, "--livello"}, "l'opzione '--livello' vuole un valore"},
+      {{"--json", "", d}, "l'opzione '--json' vuole il nome di un file, non ''"},
+      {{"--json", d + "/", d}, "l'opzione '--json' vuole il nome di un file, non '" + d + "/'"},
+      {{"--livello", "0.9", d}, "l'opzione '--livello' vale solo con '--json'"},
+  };
+  std::vector<Caso> tutti = casi;
+  for (const std::string l : {"0", "1", "-0.5", "1.5", "abc", "0.95x", "", "nan", "1e-400"})
+    tutti.push_back({{"--json", d + "/r.json", "--livello", l, d},
+                     "livello non valido '" + l + "': un numero fra 0 e 1 esclusi, come 0.95"});
+  for (const auto& c : tutti) {
+    std::string riga;
+    for (const auto& a : c.argv) riga += a + " ";
+    SCOPED_TRACE(riga);
+    const auto e = esegui(c.argv, ESEMPIO);
+    EXPECT_EQ(e.stato, 2);
+    EXPECT_TRUE(e.err.starts_with("pareggio-png: " + c.messaggio + "\nusage: pareggio-png DIR\n")) << e.err;
+    EXPECT_EQ(e.out, "") << "the dialogue ran";
+    EXPECT_TRUE(contenuto(d).empty());
+  }
+}
+
+// The dialogue's faults with each option: their messages, status 1, and no
+// file written at all.
+TEST(PareggioPngOpzioni, GuastiConOgniOpzione) {
+  const std::vector<std::pair<std::string, std::string>> guasti = {
+      {"1\n50\n0\n30\n", "Floating point error: Domain.\n"},
+      {"1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n20\n", "Floating point error: Divide by 0.\n"},
+      {"1\n-1\n1\n2\n-1\n0\n1\n", "Floating point error: Domain.\n"},
+  };
+  for (const std::vector<std::string>& opzioni :
+       {std::vector<std::string>{"--scala"}, {"--svg"}, {"--solo-svg"}, {"--json", "@/r.json"},
+        {"--scala", "--svg", "--json", "@/r.json", "--livello", "0.5"}})
+    for (const auto& [ingresso, messaggio] : guasti) {
+      prova::CartellaTemporanea dir;
+      std::vector<std::string> argv;
+      for (const auto& o : opzioni) argv.push_back(o.starts_with("@") ? dir.percorso() + o.substr(1) : o);
+      argv.push_back(dir.percorso());
+      SCOPED_TRACE(argv[0] + " " + messaggio);
+      const auto e = esegui(argv, ingresso);
+      EXPECT_EQ(e.stato, 1);
+      EXPECT_EQ(e.err, messaggio);
+      EXPECT_TRUE(contenuto(dir.percorso()).empty());
+    }
+}
+
+// ------------------------------------------------------- the output folder
+
+TEST(PareggioPngCartella, ProcDiceCosaNonVa) {
+  const auto e = esegui({"/proc"}, ESEMPIO);
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(e.err, "pareggio-png: /proc: cannot create files in this folder (its file system takes none)\n");
+  EXPECT_EQ(e.out, "");
+}
+
+// Something at a target that is not a file: an error naming it, found before
+// the dialogue, and nothing in the folder moved.
+TEST(PareggioPngCartella, NonUnFileAllaDestinazione) {
+  struct Caso {
+    std::string nome, tipo;
+    void (*crea)(const fs::path&);
+  };
+  const std::vector<Caso> casi = {
+      {"grafico1.png", "a folder",
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         std::ofstream(p / "dentro") << "x";
+       }},
+      {"grafico2.png", "a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"grafico2.svg", "a folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"r.json", "a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"grafico1.png", "a character device",
+       [](const fs::path& p) {
+         if (::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+           std::ofstream(p.string() + ".salta") << "";
+       }},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome + " " + c.tipo);
+    prova::CartellaTemporanea dir;
+    const fs::path d = dir.percorso();
+    vecchioInsieme(d);
+    fs::remove(d / c.nome);
+    c.crea(d / c.nome);
+    if (fs::exists(d / (c.nome + ".salta"))) {
+      std::cout << "[ SKIPPED  ] no device nodes here (mknod not permitted)\n";
+      continue;
+    }
+    const auto prima = contenuto(d);
+    const auto e = esegui(opzioniTutte(d), ESEMPIO);
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.err, "pareggio-png: " + (d / c.nome).string() + ": is " + c.tipo +
+                         ", not a regular file: not replaced\n");
+    EXPECT_EQ(e.out, "") << "the dialogue ran";
+    EXPECT_EQ(contenuto(d), prima);
+    if (c.tipo == "a folder") {
+      EXPECT_TRUE(fs::is_directory(d / c.nome));
+    }
+  }
+}
+
+TEST(PareggioPngCartella, UnLinkSimbolicoSiSostituisceNonSiSegue) {
+  prova::CartellaTemporanea dir, fuori;
+  const fs::path d = dir.percorso();
+  std::ofstream(fs::path(fuori.percorso()) / "altro.png") << "altrui";
+  fs::create_symlink(fs::path(fuori.percorso()) / "altro.png", d / "grafico1.png");
+  fs::create_symlink("non-ce", d / "grafico2.png");
+  const auto e = esegui({d.string()}, ESEMPIO);
+  ASSERT_EQ(e.stato, 0) << e.err;
+  EXPECT_FALSE(fs::is_symlink(d / "grafico1.png"));
+  EXPECT_FALSE(fs::is_symlink(d / "grafico2.png"));
+  EXPECT_TRUE(leggi(d / "grafico1.png").starts_with("\x89PNG"));
+  EXPECT_EQ(leggi(fs::path(fuori.percorso()) / "altro.png"), "altrui");
+  EXPECT_EQ(contenuto(d).size(), 2u);
+}
+
+TEST(PareggioPngCartella, SostituisceTuttoENienteAvanza) {
+  prova::CartellaTemporanea dir;
+  const fs::path d = dir.percorso();
+  vecchioInsieme(d);
+  const auto e = esegui(opzioniTutte(d), ESEMPIO);
+  ASSERT_EQ(e.stato, 0) << e.err;
+  const auto m = contenuto(d);
+  EXPECT_EQ(m.size(), TUTTI.size());
+  for (const auto& [n, c] : m) EXPECT_FALSE(c.starts_with("vecchio")) << n;
+}
+
+// A small tmpfs of its own, unmounted when this goes; skips the test where
+// mounting is not permitted.
+class Tmpfs {
+ public:
+  explicit Tmpfs(const std::string& dimensione) {
+    ok_ = ::mount("tmpfs", dir_.percorso().c_str(), "tmpfs", 0, ("size=" + dimensione).c_str()) == 0;
+  }
+  ~Tmpfs() {
+    if (ok_) ::umount2(dir_.percorso().c_str(), MNT_DETACH);
+  }
+  bool ok() const { return ok_; }
+  fs::path percorso() const { return dir_.percorso(); }
+
+ private:
+  prova::CartellaTemporanea dir_;
+  bool ok_ = false;
+};
+
+TEST(PareggioPngCartella, DiscoPieno) {
+  for (const bool tutte : {false, true}) {
+    Tmpfs t("12k");
+    if (!t.ok()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (it needs root)";
+    const fs::path d = t.percorso();
+    std::ofstream(d / "grafico1.png") << "vecchio 1";
+    std::ofstream(d / "grafico2.png") << "vecchio 2";
+    if (tutte) std::ofstream(d / "r.json") << "vecchio j";
+    const auto prima = contenuto(d);
+    const auto e = esegui(tutte ? opzioniTutte(d) : std::vector<std::string>{d.string()}, ESEMPIO);
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_NE(e.err.find("No space left on device"), std::string::npos) << e.err;
+    EXPECT_EQ(contenuto(d), prima);
+  }
+}
+
+// A signal at any moment of a run: the folder holds the old set or the new
+// one, whole, and no temporary. The delays sweep the run, its writing and
+// its renames included.
+TEST(PareggioPngCartella, SegnaleInOgniMomento) {
+  int vecchi = 0, nuovi = 0;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+    for (int ritardo = 0; ritardo < 40; ++ritardo) {
+      prova::CartellaTemporanea dir;
+      const fs::path d = dir.percorso();
+      vecchioInsieme(d);
+      prova::Opzioni o;
+      o.argv = {prova::programma("pareggio-png")};
+      for (const auto& a : opzioniTutte(d)) o.argv.push_back(a);
+      o.stdinTesto = ESEMPIO;
+      o.senzaTerminale = true;
+      prova::Processo p(std::move(o));
+      ::usleep(static_cast<useconds_t>(ritardo * 500));
+      p.segnale(sig);
+      p.attendi(p.finito(), 20s);
+      const auto stato = p.stato();
+      ASSERT_TRUE(stato.has_value());
+      const auto m = contenuto(d);
+      ASSERT_EQ(m.size(), TUTTI.size()) << "signal " << sig << " after " << ritardo * 500 << " us";
+      int quantiVecchi = 0;
+      for (const auto& [n, c] : m) quantiVecchi += c.starts_with("vecchio");
+      EXPECT_TRUE(quantiVecchi == 0 || quantiVecchi == static_cast<int>(TUTTI.size()))
+          << quantiVecchi << " old files after signal " << sig << " at " << ritardo * 500 << " us";
+      (*stato == 0 ? nuovi : vecchi) += 1;
+    }
+  std::cout << "runs ending with the old set " << vecchi << ", with the new " << nuovi << "\n";
+}
+
+}  // namespace
