@@ -8,8 +8,11 @@ build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-d
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm fonts-dejavu-core libsixel-bin imagemagick
       clang libclang-rt-14-dev)
-# Whole runs timed against the tools a user would otherwise reach for.
-bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)
+# The benchmarks: Google Benchmark, a private X server and its damage
+# reports for the window; for whole runs, a C compiler for the launcher and
+# the plain programs, and the tools a user would otherwise reach for
+# (gnuplot-nox has both the png and the pngcairo terminal).
+bench=(libbenchmark-dev xvfb libxdamage-dev gcc gnuplot-nox python3-numpy python3-matplotlib)
 
 case "${1:-build}" in
   build) voluti=("${build[@]}") ;;
