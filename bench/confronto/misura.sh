@@ -96,7 +96,8 @@ for n in "${punti[@]}"; do
 done
 
 # The tables, with the goals beside each ratio.
-awk -v lavoro="$lavoro" -v punti="${punti[*]}" '
+awk -v lavoro="$lavoro" -v punti="${punti[*]}" -v giri="$giri" -v giriGrande="$giriGrande" \
+  -v carico="$(cut -d' ' -f1-3 /proc/loadavg)" -v cpu="$(nproc)" '
 function leggi(file, chiave,   riga, c, i, campi) {
   while ((getline riga < file) > 0) {
     split(riga, c, "\t")
@@ -152,6 +153,10 @@ BEGIN {
     ", pareggio-png " mb(v["g4", "pareggio-png", "picco_kb"]) "–" mb(v["g32767", "pareggio-png", "picco_kb"]) \
     ", gnuplot " mb(v["g4", "gnuplot-png", "picco_kb"]) "–" mb(v["g32767", "gnuplot-png", "picco_kb"]) \
     ", Python " mb(v["g4", "python", "picco_kb"]) "–" mb(v["g32767", "python", "picco_kb"]) " (4 to 32 767 points)."
+  print ""
+  print "Method: each program started directly by our launcher (fork, setsid, standard input from a file, " \
+    "exec; no shell), the commands interleaved, medians of " giri " rounds (" giriGrande " at 32 767 points) " \
+    "and ratios of medians; peak memory from wait4. " cpu " CPUs, load average " carico " at the end."
   print ""
   print (mancati ? mancati " goals missed." : "Every goal met.")
   exit mancati ? 1 : 0
