@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
