@@ -41,9 +41,14 @@ fuzz:
 	cmake --build --preset fuzz
 	scripts/fuzz_lungo.sh $(FUZZ_SECONDI)
 
-# Whole runs timed against gnuplot, Python and a bare C program.
-bench: build
+# The benchmarks the project keeps: the window and the drawing (Google
+# Benchmark, medians), then whole runs side by side with plain C programs,
+# gnuplot and Python.
+bench:
 	scripts/dipendenze.sh bench
+	cmake --preset release -DPAREGGIO_BENCH=ON
+	cmake --build --preset release
+	build/release/bin/pareggio_bench
 	bench/confronto/misura.sh build/release/bin
 
 clean:

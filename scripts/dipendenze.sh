@@ -14,9 +14,12 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev
       python3-statsmodels python3-scipy
       librsvg2-bin libxml2-utils w3c-sgml-lib
-      lintian dpkg-dev man-db groff-base)
-# Whole runs timed against the tools a user would otherwise reach for.
-bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)
+      lintian dpkg-dev man-db groff-base libxdamage-dev)
+# The benchmarks: Google Benchmark, a private X server and its damage
+# reports for the window; for whole runs, a C compiler for the launcher and
+# the plain programs, and the tools a user would otherwise reach for
+# (gnuplot-nox has both the png and the pngcairo terminal).
+bench=(libbenchmark-dev xvfb libxdamage-dev gcc gnuplot-nox python3-numpy python3-matplotlib)
 
 case "${1:-build}" in
   build) voluti=("${build[@]}") ;;

@@ -1,6 +1,7 @@
 # The same job with gnuplot: the least-squares cost line, the break-even
 # point and the two charts as 640 x 480 PNG files.
-# Usage: gnuplot -e "dati='punti.dat'; prezzo=30; uscita='cartella'" grafici.gp
+# Usage: gnuplot -e "dati='punti.dat'; prezzo=30; uscita='cartella'; terminale='png'" grafici.gp
+# terminale is png (libgd) or pngcairo (cairo); pngcairo when not given.
 f(x) = a*x + b
 a = 1
 b = 1
@@ -18,7 +19,8 @@ print sprintf("Retta dei costi fissi: y= %.2f", b)
 print sprintf("Retta dei ricavi totali: y=%d x", prezzo)
 print sprintf("Punto di equilibrio: (%.2f,%.2f)", xeq, yeq)
 
-set terminal pngcairo size 640,480
+if (!exists('terminale')) terminale = 'pngcairo'
+set terminal @terminale size 640,480
 set xzeroaxis
 set yzeroaxis
 set key top left box

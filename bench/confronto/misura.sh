@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
-# What a whole run costs. Times the release programs on dialogues of 4, 20
-# and 32 767 points with no terminal (setsid, stdin from a file, so the key
-# waits return at once and the chart phase ends at "Graphics hardware not
-# detected"): pareggio against a bare C program doing the same text phase,
-# and pareggio-png (text phase and both charts as PNG) against gnuplot and
-# Python with numpy and matplotlib doing the same job. Prints the ratios,
-# the targets they are held to, and the peak memory.
+# What a whole run costs, side by side. Our launcher (cronometro.c) runs each
+# program directly (fork, setsid, stdin from a file, exec: no shell between),
+# the commands of a comparison interleaved round by round, and takes medians
+# of the wall time and the peak memory from wait4.
+#
+# With no terminal and no display the key waits return at once and the chart
+# phase ends at "Graphics hardware not detected", so a run of pareggio is its
+# text phase: it is compared with a plain C program doing the same job with
+# stdio as usual (semplice.c) and with the same one unbuffered (nudo.c).
+# pareggio-png (the same dialogue, then both charts as PNG files) is compared
+# with gnuplot (png and pngcairo terminals) and Python with numpy and
+# matplotlib doing the same job.
+#
+# Prints the figures of each comparison, then the tables in Markdown with the
+# goals beside each ratio. Exit status 1 when a goal is missed.
 # Usage: bench/confronto/misura.sh [BIN_DIR]   (default build/release/bin)
+# GIRI (default 150) and GIRI_GRANDE (default 40, for 32 767 points) set the
+# counted rounds, RISCALDO (default 5) the warm-up rounds.
 set -euo pipefail
 qui=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/release/bin}" && pwd)
+giri=${GIRI:-150}
+giriGrande=${GIRI_GRANDE:-40}
+riscaldo=${RISCALDO:-5}
 python=/usr/bin/python3  # Debian's, with Debian's numpy and matplotlib
+gnuplot=/usr/bin/gnuplot
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 
-for p in pareggio pareggio-png vga16.drv; do
-  [ -e "$bin/$p" ] || { echo "missing $bin/$p: build the release first" >&2; exit 1; }
+for p in "$bin/pareggio" "$bin/pareggio-png" "$bin/vga16.drv" "$gnuplot" "$python"; do
+  [ -e "$p" ] || { echo "missing $p: build the release and run scripts/dipendenze.sh bench" >&2; exit 1; }
 done
-gcc -O2 -std=c17 -Wall -Wextra -Werror -o "$lavoro/nudo" "$qui/nudo.c"
+opzioni=(-O2 -std=c17 -Wall -Wextra -Wpedantic -Werror)
+gcc "${opzioni[@]}" -o "$lavoro/cronometro" "$qui/cronometro.c"
+gcc "${opzioni[@]}" -o "$lavoro/semplice" "$qui/semplice.c"
+gcc "${opzioni[@]}" -o "$lavoro/nudo" "$qui/nudo.c"
+
+# A run without a window: neither a desktop display nor a terminal.
+unset DISPLAY WAYLAND_DISPLAY
 
 # A dialogue of n points on y = 20x + 30 with a little scatter, price 30;
 # 4 points are the worked example. Also the points alone, for gnuplot and
@@ -33,70 +53,111 @@ genera() {
     print 30 >> dialogo
   }'
 }
-mis=(4 20 32767)
-for n in "${mis[@]}"; do genera "$n"; mkdir -p "$lavoro/png$n" "$lavoro/gp$n" "$lavoro/py$n"; done
 
-# The bare program must print what pareggio prints up to its chart phase.
-for n in "${mis[@]}"; do
-  (cd "$bin" && setsid -w ./pareggio <"$lavoro/d$n.txt" >"$lavoro/r$n.txt" 2>/dev/null) || true
-  setsid -w "$lavoro/nudo" <"$lavoro/d$n.txt" >"$lavoro/n$n.txt"
-  cmp -s -n "$(stat -c %s "$lavoro/n$n.txt")" "$lavoro/n$n.txt" "$lavoro/r$n.txt" ||
-    { echo "the bare program's report differs from pareggio's for $n points" >&2; exit 1; }
+# A 640 x 480 PNG file? (width and height are bytes 16 to 23)
+png640x480() {
+  [ "$(od -An -tx1 -j16 -N8 "$1" 2>/dev/null | tr -d ' \n')" = 00000280000001e0 ]
+}
+
+punti=(4 20 1000 32767)
+for n in "${punti[@]}"; do
+  genera "$n"
+  g=$giri
+  [ "$n" -gt 1000 ] && g=$giriGrande
+  mkdir -p "$lavoro/testo$n" "$lavoro/grafici$n" "$lavoro/png$n" "$lavoro/gp$n" "$lavoro/gc$n" "$lavoro/py$n"
+
+  echo "== text phase and report, $n points ($g rounds)"
+  "$lavoro/cronometro" -g "$g" -w "$riscaldo" -r semplice -v "$lavoro/testo$n" -t "$lavoro/testo$n.tsv" \
+    :: pareggio "$lavoro/d$n.txt" "$bin" "$bin/pareggio" \
+    :: semplice "$lavoro/d$n.txt" "$lavoro" "$lavoro/semplice" \
+    :: nudo "$lavoro/d$n.txt" "$lavoro" "$lavoro/nudo" ||
+    { echo "a run ended otherwise than its first" >&2; exit 1; }
+  # The plain programs must print what pareggio prints up to its chart phase.
+  v=$lavoro/testo$n
+  cmp -s "$v/semplice.out" "$v/nudo.out" &&
+    cmp -s -n "$(stat -c %s "$v/semplice.out")" "$v/semplice.out" "$v/pareggio.out" &&
+    grep -q 'Graphics hardware not detected' "$v/pareggio.out" ||
+    { echo "the plain programs' report differs from pareggio's for $n points" >&2; exit 1; }
+
+  echo "== both charts as PNG, $n points ($g rounds)"
+  "$lavoro/cronometro" -g "$g" -w "$riscaldo" -r pareggio-png -v "$lavoro/grafici$n" -t "$lavoro/grafici$n.tsv" \
+    :: pareggio-png "$lavoro/d$n.txt" "$bin" "$bin/pareggio-png" "$lavoro/png$n" \
+    :: gnuplot-png /dev/null "$lavoro" "$gnuplot" \
+         -e "dati='$lavoro/p$n.dat'; prezzo=30; uscita='$lavoro/gp$n'; terminale='png'" "$qui/grafici.gp" \
+    :: gnuplot-pngcairo /dev/null "$lavoro" "$gnuplot" \
+         -e "dati='$lavoro/p$n.dat'; prezzo=30; uscita='$lavoro/gc$n'; terminale='pngcairo'" "$qui/grafici.gp" \
+    :: python /dev/null "$lavoro" "$python" "$qui/grafici.py" "$lavoro/p$n.dat" 30 "$lavoro/py$n" ||
+    { echo "a run ended otherwise than its first" >&2; exit 1; }
+  for d in png gp gc py; do
+    for f in grafico1 grafico2; do
+      png640x480 "$lavoro/$d$n/$f.png" || { echo "no 640 x 480 $d$n/$f.png" >&2; exit 1; }
+    done
+  done
 done
 
-# pareggio ends with status 1 here: no screen for the charts.
-veloce=(-i --warmup 5 --min-runs 40 --shell sh --style basic)
-lento=(-i --warmup 1 --min-runs 10 --shell sh --style basic)
-for n in "${mis[@]}"; do
-  echo "== text phase and report, $n points"
-  hyperfine "${veloce[@]}" --export-json "$lavoro/testo$n.json" \
-    -n pareggio "cd '$bin' && setsid -w ./pareggio <'$lavoro/d$n.txt' >/dev/null 2>&1" \
-    -n nudo "setsid -w '$lavoro/nudo' <'$lavoro/d$n.txt' >/dev/null 2>&1"
-  echo "== both charts as PNG, $n points"
-  hyperfine "${lento[@]}" --export-json "$lavoro/grafici$n.json" \
-    -n pareggio-png "cd '$bin' && setsid -w ./pareggio-png '$lavoro/png$n' <'$lavoro/d$n.txt' >/dev/null 2>&1" \
-    -n gnuplot "gnuplot -e \"dati='$lavoro/p$n.dat'; prezzo=30; uscita='$lavoro/gp$n'\" '$qui/grafici.gp' >/dev/null 2>&1" \
-    -n python "$python '$qui/grafici.py' '$lavoro/p$n.dat' 30 '$lavoro/py$n' >/dev/null 2>&1"
-done
-
-# Peak resident memory in kB, of the program alone (time runs inside setsid).
-picco() { (cd "$bin" && setsid -w /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1) || true; }
-for n in "${mis[@]}"; do
-  echo "$n $(picco ./pareggio <"$lavoro/d$n.txt") $(picco ./pareggio-png "$lavoro/png$n" <"$lavoro/d$n.txt") $(setsid -w /usr/bin/time -f %M "$lavoro/nudo" <"$lavoro/d$n.txt" 2>&1 >/dev/null | tail -n 1)"
-done >"$lavoro/memoria.txt"
-
-"$python" - "$lavoro" "${mis[@]}" <<'EOF'
-import json, sys
-lavoro, mis = sys.argv[1], sys.argv[2:]
-def medie(nome):
-    r = json.load(open(f"{lavoro}/{nome}.json"))["results"]
-    return {x["command"]: x["mean"] for x in r}
-esiti = []
-def verifica(cosa, valore, bersaglio, ok):
-    esiti.append(ok)
-    print(f"  {cosa:<44} {valore:>10}   target {bersaglio:<8} {'ok' if ok else 'MISSED'}")
-print("\nWhole runs (mean wall time)")
-print(f"  {'points':>6} {'pareggio':>10} {'bare C':>10} {'ratio':>6} {'pareggio-png':>13} {'gnuplot':>10} {'python':>10}")
-for n in mis:
-    t, g = medie(f"testo{n}"), medie(f"grafici{n}")
-    print(f"  {n:>6} {t['pareggio']*1e3:>8.2f}ms {t['nudo']*1e3:>8.2f}ms {t['pareggio']/t['nudo']:>6.2f}"
-          f" {g['pareggio-png']*1e3:>11.2f}ms {g['gnuplot']*1e3:>8.1f}ms {g['python']*1e3:>8.1f}ms")
-t20, g20, t32 = medie("testo20"), medie("grafici20"), medie("testo32767")
-print("\nTargets")
-r = t20["pareggio"] / t20["nudo"]
-verifica("text phase, 20 points: pareggio / bare C", f"{r:.2f}x", "<= 1.5x", r <= 1.5)
-r = t32["pareggio"] / t32["nudo"]
-verifica("text phase, 32767 points: pareggio / bare C", f"{r:.2f}x", "<= 2x", r <= 2)
-r = g20["gnuplot"] / g20["pareggio-png"]
-verifica("both charts, 20 points: gnuplot / pareggio-png", f"{r:.1f}x", ">= 10x", r >= 10)
-r = g20["python"] / g20["pareggio-png"]
-verifica("both charts, 20 points: python / pareggio-png", f"{r:.1f}x", ">= 100x", r >= 100)
-print("\nPeak memory (maximum resident set)")
-print(f"  {'points':>6} {'pareggio':>10} {'pareggio-png':>13} {'bare C':>10}")
-for riga in open(f"{lavoro}/memoria.txt"):
-    n, p, png, nudo = riga.split()
-    print(f"  {n:>6} {int(p)/1024:>8.1f}MB {int(png)/1024:>11.1f}MB {int(nudo)/1024:>8.1f}MB")
-    verifica(f"peak memory, {n} points, pareggio", f"{int(p)/1024:.1f}MB", "< 10MB", int(p) < 10 * 1024)
-    verifica(f"peak memory, {n} points, pareggio-png", f"{int(png)/1024:.1f}MB", "< 10MB", int(png) < 10 * 1024)
-sys.exit(0 if all(esiti) else 1)
-EOF
+# The tables, with the goals beside each ratio.
+awk -v lavoro="$lavoro" -v punti="${punti[*]}" -v giri="$giri" -v giriGrande="$giriGrande" \
+  -v carico="$(cut -d' ' -f1-3 /proc/loadavg)" -v cpu="$(nproc)" '
+function leggi(file, chiave,   riga, c, i, campi) {
+  while ((getline riga < file) > 0) {
+    split(riga, c, "\t")
+    if (c[1] == "nome") { for (i = 1; i <= 10; i++) campi[i] = c[i]; continue }
+    for (i = 2; i <= 10; i++) v[chiave, c[1], campi[i]] = c[i]
+  }
+  close(file)
+}
+function ms(t) { return t >= 100 ? sprintf("%.0f ms", t) : t >= 10 ? sprintf("%.1f ms", t) : sprintf("%.2f ms", t) }
+function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
+function volte(r) { return r >= 10 ? sprintf("%.0f×", r) : sprintf("%.1f×", r) }
+# A goal beside its figure: "≤ 1.2 ✓", "≥ 20× ✗"; a dash where none is set.
+function meta(testo, ok) {
+  if (testo == "") return "—"
+  if (!ok) mancati++
+  return testo (ok ? " ✓" : " ✗")
+}
+BEGIN {
+  n = split(punti, p, " ")
+  for (i = 1; i <= n; i++) { leggi(lavoro "/testo" p[i] ".tsv", "t" p[i]); leggi(lavoro "/grafici" p[i] ".tsv", "g" p[i]) }
+  print ""
+  print "Text phase and report, input from a file, no terminal (median wall time; peak memory: highest of all runs):"
+  print ""
+  print "| points | plain C | unbuffered C | pareggio | pareggio ÷ plain | goal | pareggio ÷ unbuffered | goal | pareggio peak memory | goal |"
+  print "|---:|---:|---:|---:|---:|---|---:|---|---:|---|"
+  for (i = 1; i <= n; i++) {
+    k = "t" p[i]
+    sp = v[k, "semplice", "mediana_ms"]; nu = v[k, "nudo", "mediana_ms"]; pa = v[k, "pareggio", "mediana_ms"]
+    rs = pa / sp; rn = pa / nu; mem = v[k, "pareggio", "picco_max_kb"]
+    gs = (p[i] <= 20) ? meta("≤ 1.2", rs <= 1.2) : (p[i] == 32767) ? meta("≤ 2.5", rs <= 2.5) : meta("", 1)
+    gn = (p[i] == 32767) ? meta("< 1", rn < 1) : meta("", 1)
+    printf "| %s | %s | %s | %s | %.2f | %s | %.2f | %s | %s | %s |\n", p[i], ms(sp), ms(nu), ms(pa), rs, gs, rn, gn, mb(mem), meta("≤ 8 MB", mem <= 8192)
+  }
+  print ""
+  print "Both charts as PNG files (median wall time; how many times faster pareggio-png is):"
+  print ""
+  print "| points | pareggio-png | gnuplot png | faster | goal | gnuplot pngcairo | faster | Python | faster | goal | pareggio-png peak memory | goal |"
+  print "|---:|---:|---:|---:|---|---:|---:|---:|---:|---|---:|---|"
+  for (i = 1; i <= n; i++) {
+    k = "g" p[i]
+    pp = v[k, "pareggio-png", "mediana_ms"]; gp = v[k, "gnuplot-png", "mediana_ms"]
+    gc = v[k, "gnuplot-pngcairo", "mediana_ms"]; py = v[k, "python", "mediana_ms"]
+    rg = gp / pp; rc = gc / pp; ry = py / pp; mem = v[k, "pareggio-png", "picco_max_kb"]
+    grande = p[i] > 1000
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p[i], ms(pp), ms(gp), volte(rg),
+      grande ? meta("≥ 10×", rg >= 10) : meta("≥ 20×", rg >= 20), ms(gc), volte(rc), ms(py), volte(ry),
+      grande ? meta("≥ 10×", ry >= 10) : meta("≥ 150×", ry >= 150), mb(mem), meta("≤ 8 MB", mem <= 8192)
+  }
+  print ""
+  print "Peak memory, median of the runs: " \
+    "pareggio " mb(v["t4", "pareggio", "picco_kb"]) "–" mb(v["t32767", "pareggio", "picco_kb"]) \
+    ", plain C " mb(v["t4", "semplice", "picco_kb"]) "–" mb(v["t32767", "semplice", "picco_kb"]) \
+    ", pareggio-png " mb(v["g4", "pareggio-png", "picco_kb"]) "–" mb(v["g32767", "pareggio-png", "picco_kb"]) \
+    ", gnuplot " mb(v["g4", "gnuplot-png", "picco_kb"]) "–" mb(v["g32767", "gnuplot-png", "picco_kb"]) \
+    ", Python " mb(v["g4", "python", "picco_kb"]) "–" mb(v["g32767", "python", "picco_kb"]) " (4 to 32 767 points)."
+  print ""
+  print "Method: each program started directly by our launcher (fork, setsid, standard input from a file, " \
+    "exec; no shell), the commands interleaved, medians of " giri " rounds (" giriGrande " at 32 767 points) " \
+    "and ratios of medians; peak memory from wait4. " cpu " CPUs, load average " carico " at the end."
+  print ""
+  print (mancati ? mancati " goals missed." : "Every goal met.")
+  exit mancati ? 1 : 0
+}'
