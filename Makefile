@@ -48,7 +48,7 @@ bench:
 	scripts/dipendenze.sh bench
 	cmake --preset release -DPAREGGIO_BENCH=ON
 	cmake --build --preset release
-	build/release/bin/pareggio_bench
+	build/release/bench/pareggio_bench
 	bench/confronto/misura.sh build/release/bin
 
 clean:
