@@ -4,9 +4,9 @@
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
-build=(cmake ninja-build g++ make pkg-config libsdl2-dev libchafa-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev)
+build=(cmake ninja-build g++ make pkg-config libsdl2-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth xdotool x11-apps xterm fonts-dejavu-core libsixel-bin imagemagick
+      xvfb xauth xdotool x11-apps xterm xfonts-base fonts-dejavu-core libsixel-bin imagemagick
       clang libclang-rt-14-dev)
 # Whole runs timed against the tools a user would otherwise reach for.
 bench=(hyperfine gnuplot-nox python3-numpy python3-matplotlib time gcc)

@@ -159,8 +159,9 @@ TEST(Simboli, LineaDiUnPixelEMarcatoreVisibiliIn80x24) {
   const int riga = 301 * 48 / ALTEZZA;
   for (int x = 0; x < 80; ++x)
     EXPECT_EQ(metà(g.at(x, riga / 2), riga % 2 == 0), coloreAnsi(1)) << "column " << x;
-  const int mr = 100 * 48 / ALTEZZA;
-  EXPECT_EQ(metà(g.at(400 / 8, mr / 2), mr % 2 == 0), coloreAnsi(3));
+  // The marker is one character in its colour.
+  EXPECT_EQ(g.at(400 / 8, 100 * 24 / ALTEZZA).carattere, "\u00d7");
+  EXPECT_EQ(g.at(400 / 8, 100 * 24 / ALTEZZA).primo, coloreAnsi(3));
   // Elsewhere only the white background.
   EXPECT_EQ(metà(g.at(10, 20), true), 15);
 }

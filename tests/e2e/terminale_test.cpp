@@ -54,7 +54,7 @@ const schermo::Figura& atteso(int grafico) {
 
 // The chart reduced as the adapter reduces it for a small terminal.
 schermo::Figura ridotto(int grafico, int w, int h) {
-  const pareggio::Immagine r = pareggio::riduci(pareggio::immagineDi(esempio::grafico(grafico)), w, h);
+  const pareggio::Immagine r = pareggio::immagineDaMostrare(esempio::grafico(grafico), w, h);
   schermo::Figura f{w, h, {}};
   for (std::uint8_t i : r.indici) f.pixel.push_back(r.colori[i]);
   return f;
@@ -135,15 +135,16 @@ TEST_F(Terminale, SixelMostraIPixelDelGrafico) {
   terminaEVerifica();
 }
 
-// 640 x 384 pixels, one row kept clear: the chart scaled to fit, whole.
+// 640 x 384 pixels, one row kept clear to a whole sixel band (23 rows of
+// 16 px hold 61 bands): the chart scaled to fit, whole.
 TEST_F(Terminale, SixelInUnTerminalePiccoloEntraTutto) {
   avvia(80, 24, 640, 384);
   rispondi(DA1_SIXEL);
   const auto fig = schermo::decodificaSixel(sixel());
   ASSERT_TRUE(fig);
-  EXPECT_EQ(fig->larghezza, 490);
-  EXPECT_EQ(fig->altezza, 368);
-  EXPECT_EQ(diversi(*fig, ridotto(1, 490, 368), false), 0);
+  EXPECT_EQ(fig->larghezza, 488);
+  EXPECT_EQ(fig->altezza, 366);
+  EXPECT_EQ(diversi(*fig, ridotto(1, 488, 366), false), 0);
   tasto();
   tasto();
   terminaEVerifica();
