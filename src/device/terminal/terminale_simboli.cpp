@@ -285,7 +285,18 @@ std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe, Colori c
       const std::uint8_t sopra = b[(2 * y) * larghe + x], sotto = b[(2 * y + 1) * larghe + x];
       celle[y * larghe + x] = {sopra == sotto ? U' ' : META_SUPERIORE, sopra, sotto};
     }
-  // The texts over the picture, as the device wrote them over the layers.
+  // The markers, then the texts over them as the device wrote them over
+  // the layers. Two markers in one cell show the one that matters more.
+  std::vector<std::uint8_t> marcata(celle.size(), 0);
+  for (const Marcatore& m : marcatori) {
+    const auto x = static_cast<std::size_t>(std::int64_t{m.x} * colonne / LARGHEZZA);
+    const auto y = static_cast<std::size_t>(limita(mappa.righe(m.y), righe - 1));
+    const std::size_t i = y * larghe + x;
+    if (marcata[i] && rango[marcata[i]] >= rango[m.colore]) continue;
+    marcata[i] = m.colore;
+    celle[i] = {CROCE, m.colore, 0};
+  }
+
   for (std::size_t i = 0; i < f.testi.size(); ++i) {
     const Posto& p = posti[i];
     if (p.riga < 0) continue;
@@ -298,18 +309,6 @@ std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe, Colori c
           car >= 0x20 && car < 0x7F ? car : U'?', static_cast<std::uint8_t>(f.testi[i].colore & 0x0F), 0};
     }
   }
-  // The markers last: none may vanish. Two in one cell show the one that
-  // matters more.
-  std::vector<std::uint8_t> marcata(celle.size(), 0);
-  for (const Marcatore& m : marcatori) {
-    const auto x = static_cast<std::size_t>(std::int64_t{m.x} * colonne / LARGHEZZA);
-    const auto y = static_cast<std::size_t>(limita(mappa.righe(m.y), righe - 1));
-    const std::size_t i = y * larghe + x;
-    if (marcata[i] && rango[marcata[i]] >= rango[m.colore]) continue;
-    marcata[i] = m.colore;
-    celle[i] = {CROCE, m.colore, 0};
-  }
-
   const Tinte tinte(colori, im.colori, f.sfondo);
   std::string s;
   s.reserve(celle.size() * (colori == Colori::ansi16 ? 12 : 24));
