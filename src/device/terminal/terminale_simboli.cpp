@@ -196,7 +196,9 @@ void utf8(std::string& s, char32_t c) {
 class Tinte {
  public:
   Tinte(Colori modo, const Tavolozza& colori, std::uint8_t sfondo)
-      : modo_(modo), colori_(colori), sfondo_(sfondo & 0x0F) {}
+      : modo_(modo), colori_(colori), sfondo_(sfondo & 0x0F) {
+    for (std::size_t i = 0; i < 16; ++i) indici_[i] = indice256(colori_[i]);
+  }
 
   void aggiungi(std::string& s, std::uint8_t i, bool fondo) const {
     switch (modo_) {
@@ -207,7 +209,7 @@ class Tinte {
       }
       case Colori::indici256:
         s += fondo ? "48;5;" : "38;5;";
-        s += std::to_string(indice256(colori_[i & 0x0F]));
+        s += std::to_string(indici_[i & 0x0F]);
         return;
       case Colori::rgb: {
         const Rgb& c = colori_[i & 0x0F];
@@ -222,6 +224,7 @@ class Tinte {
   Colori modo_;
   const Tavolozza& colori_;  // index 0 as the background
   std::uint8_t sfondo_;
+  std::array<int, 16> indici_{};  // the nearest of the 256, found once
 };
 
 bool finisceCon(std::string_view s, std::string_view fine) noexcept {
