@@ -135,6 +135,8 @@ struct Dimensione {
   int colonne, righe;
 };
 
+void PrintTo(const Dimensione& d, std::ostream* o) { *o << d.colonne << "x" << d.righe; }
+
 class XtermDimensioni : public testing::TestWithParam<Dimensione> {};
 
 constexpr int BORDO = 2;
