@@ -81,8 +81,8 @@ std::pair<std::int64_t, std::int64_t> cellaDi(const Misure& m, const Capacita& c
           lato(c.cellaAltezzaPx, m.altezzaPx, m.righe, predefinitaY)};
 }
 
-// A sixel image is drawn in bands of six pixel rows, and the terminal
-// counts the last band whole when it moves the cursor below the image.
+// A sixel image is sent in bands of six pixel rows; a terminal may paint
+// or count its last band whole, so the picture ends at a whole band.
 constexpr std::int64_t BANDA_SIXEL = 6;
 
 // The largest size of the picture's shape that fits, never larger than it.

@@ -178,7 +178,7 @@ std::vector<std::uint8_t> blocchi(const Immagine& im, const MappaVerticale& mapp
   return b;
 }
 
-// One code point as UTF-8.
+// One code point of the basic plane (all that is written here) as UTF-8.
 void utf8(std::string& s, char32_t c) {
   if (c < 0x80) {
     s += static_cast<char>(c);
