@@ -29,14 +29,19 @@ void BM_TerminaleKitty(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(codificaKitty(immagineDi(f), 1));
 }
 
-void BM_TerminaleSimboli80x24(benchmark::State& st) {
+// The symbols at a terminal's size and colour depth (0: 16 ANSI colours,
+// 1: xterm's 256, 2: 24-bit): the whole work from the frame to the bytes.
+void BM_TerminaleSimboli(benchmark::State& st) {
   const Fotogramma f = esempio::grafico(static_cast<int>(st.range(0)));
-  for (auto _ : st) benchmark::DoNotOptimize(disegnaSimboli(f, 80, 24));
+  const auto colonne = static_cast<int>(st.range(1)), righe = static_cast<int>(st.range(2));
+  const auto colori = static_cast<Colori>(st.range(3));
+  for (auto _ : st) benchmark::DoNotOptimize(disegnaSimboli(f, colonne, righe, colori));
 }
 
-void BM_TerminaleSimboli200x60(benchmark::State& st) {
+// A reduced sixel picture with its texts put back (xterm's 80 x 24).
+void BM_TerminaleSixelRidottoConTesti(benchmark::State& st) {
   const Fotogramma f = esempio::grafico(static_cast<int>(st.range(0)));
-  for (auto _ : st) benchmark::DoNotOptimize(disegnaSimboli(f, 200, 60));
+  for (auto _ : st) benchmark::DoNotOptimize(codificaSixel(immagineDaMostrare(f, 392, 294)));
 }
 
 }  // namespace
@@ -44,5 +49,10 @@ void BM_TerminaleSimboli200x60(benchmark::State& st) {
 BENCHMARK(BM_TerminaleSixel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerminaleSixelRidotto)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerminaleKitty)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TerminaleSimboli80x24)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TerminaleSimboli200x60)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminaleSixelRidottoConTesti)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminaleSimboli)
+    ->ArgNames({"grafico", "colonne", "righe", "colori"})
+    ->ArgsProduct({{1, 2}, {80}, {24}, {0}})
+    ->ArgsProduct({{1, 2}, {200}, {60}, {0, 1, 2}})
+    ->ArgsProduct({{1, 2}, {300}, {100}, {2}})
+    ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "device/terminal/terminale_sixel.h"
 #include "esempio.h"
 #include "terminale_schermo.h"
+#include "device/core/font8x8.h"
 #include "device/core/vga16.h"
 
 namespace {
@@ -125,8 +126,37 @@ INSTANTIATE_TEST_SUITE_P(Blocchi, Riduzione,
                                          std::pair{490, 367}, std::pair{639, 479},
                                          std::pair{640, 480}));
 
-// What chafa picks for each colour is the ANSI colour the texts are written
-// in, so a label and its line look alike.
+// A chart reduced for a small terminal (xterm at 80 x 24: 392 x 294) keeps
+// its texts legible: each letter decodes, pixel for pixel, to the device's
+// own glyph in the text's colour over the background, at its reduced place.
+TEST_P(Grafici, SixelRidottoHaITestiNelCarattereDelDispositivo) {
+  const Fotogramma f = esempio::grafico(GetParam());
+  constexpr int W = 392, H = 294;
+  const auto fig = schermo::decodificaSixel(codificaSixel(immagineDaMostrare(f, W, H)));
+  ASSERT_TRUE(fig);
+  ASSERT_EQ(fig->larghezza, W);
+  ASSERT_EQ(fig->altezza, H);
+  const Rgb fondo = (*f.tavolozza)[f.sfondo];
+  ASSERT_FALSE(f.testi.empty());
+  for (const TestoScritto& t : f.testi) {
+    const int x0 = t.x * W / LARGHEZZA, y0 = t.y * H / ALTEZZA;
+    int diversi = 0;
+    for (std::size_t k = 0; k < t.testo.size(); ++k)
+      for (int r = 0; r < LATO_GLIFO; ++r)
+        for (int c = 0; c < LATO_GLIFO; ++c) {
+          const int x = x0 + static_cast<int>(k) * LATO_GLIFO + c, y = y0 + r;
+          if (x >= W || y >= H) continue;
+          const Rgb atteso = acceso(glifo(static_cast<unsigned char>(t.testo[k])), r, c)
+                                 ? (*f.tavolozza)[t.colore]
+                                 : fondo;
+          diversi += !schermo::quasiUguale(fig->at(x, y), atteso);
+        }
+    EXPECT_EQ(diversi, 0) << t.testo;
+  }
+}
+
+// What each colour shows as is the ANSI colour the texts are written in,
+// so a label and its line look alike.
 TEST(Simboli, ColoriAnsiComeLaTavolozza) {
   for (std::uint8_t c = 1; c < 16; ++c) {
     Quadro q;
@@ -159,8 +189,9 @@ TEST(Simboli, LineaDiUnPixelEMarcatoreVisibiliIn80x24) {
   const int riga = 301 * 48 / ALTEZZA;
   for (int x = 0; x < 80; ++x)
     EXPECT_EQ(metà(g.at(x, riga / 2), riga % 2 == 0), coloreAnsi(1)) << "column " << x;
-  const int mr = 100 * 48 / ALTEZZA;
-  EXPECT_EQ(metà(g.at(400 / 8, mr / 2), mr % 2 == 0), coloreAnsi(3));
+  // The marker is one character in its colour.
+  EXPECT_EQ(g.at(400 / 8, 100 * 24 / ALTEZZA).carattere, "\u00d7");
+  EXPECT_EQ(g.at(400 / 8, 100 * 24 / ALTEZZA).primo, coloreAnsi(3));
   // Elsewhere only the white background.
   EXPECT_EQ(metà(g.at(10, 20), true), 15);
 }

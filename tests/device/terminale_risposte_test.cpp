@@ -82,8 +82,24 @@ INSTANTIATE_TEST_SUITE_P(Terminali, Risposte, testing::ValuesIn(CASI),
 
 TEST(Risposte, LaDomandaFiniscePerDa1) {
   const std::string senza = domandaCapacita(false);
-  EXPECT_EQ(senza, "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
-  EXPECT_EQ(domandaCapacita(true), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c");
+  EXPECT_EQ(senza, "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c");
+  EXPECT_EQ(domandaCapacita(true),
+            "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[c");
+}
+
+// The text cell's size (CSI 6 ; h ; w t), kept as told however large; what
+// does not fit an int, or is not positive, is not a size.
+TEST(Risposte, DimensioneDellaCella) {
+  struct Cella { const char* byte; int larghezza, altezza; };
+  for (const Cella c : {Cella{"\x1b[6;13;6t", 6, 13}, {"\x1b[6;100000000;100000000t", 100000000, 100000000},
+                        {"\x1b[6;2147483647;2147483647t", 2147483647, 2147483647},
+                        {"\x1b[6;99999999999;8t", 0, 0}, {"\x1b[6;0;8t", 0, 0}, {"\x1b[6;16t", 0, 0}}) {
+    LettoreRisposte l;
+    leggiRisposte(l, c.byte);
+    EXPECT_EQ(l.capacita.cellaLarghezzaPx, c.larghezza) << c.byte + 1;
+    EXPECT_EQ(l.capacita.cellaAltezzaPx, c.altezza) << c.byte + 1;
+    EXPECT_TRUE(l.tasti.empty()) << c.byte + 1;
+  }
 }
 
 // Escape alone is a key once its sequence does not follow in time; half a

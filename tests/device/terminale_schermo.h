@@ -133,9 +133,14 @@ inline bool quasiUguale(Rgb a, Rgb b) {
   return vicino(a.r, b.r) && vicino(a.g, b.g) && vicino(a.b, b.b);
 }
 
+// A cell's colours: 0-255 as xterm's table numbers them (the first 16 are
+// the ANSI colours), or RGB | 0xRRGGBB for a 24-bit one.
+inline constexpr int RGB = 1 << 24;
+inline int rgb(Rgb c) { return RGB | c.r << 16 | c.g << 8 | c.b; }
+
 struct Cella {
   std::string carattere = " ";
-  int primo = 7, fondo = 0;  // ANSI colours
+  int primo = 7, fondo = 0;
 };
 
 struct Griglia {
@@ -185,12 +190,20 @@ inline Griglia interpreta(std::string_view s, int colonne, int righe) {
         for (auto& cella : g.celle) cella = Cella{" ", primo, fondo};
       } else if (f == 'm') {
         if (n.empty()) n.push_back(0);
-        for (int v : n) {
+        for (std::size_t k = 0; k < n.size(); ++k) {
+          const int v = n[k];
           if (v == 0) primo = 7, fondo = 0;
           else if (v >= 30 && v <= 37) primo = v - 30;
           else if (v >= 90 && v <= 97) primo = v - 90 + 8;
           else if (v >= 40 && v <= 47) fondo = v - 40;
           else if (v >= 100 && v <= 107) fondo = v - 100 + 8;
+          else if ((v == 38 || v == 48) && k + 2 < n.size() && n[k + 1] == 5) {
+            (v == 38 ? primo : fondo) = n[k + 2];
+            k += 2;
+          } else if ((v == 38 || v == 48) && k + 4 < n.size() && n[k + 1] == 2) {
+            (v == 38 ? primo : fondo) = RGB | n[k + 2] << 16 | n[k + 3] << 8 | n[k + 4];
+            k += 4;
+          }
         }
       }
       i = j + 1;

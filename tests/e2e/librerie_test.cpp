@@ -98,18 +98,6 @@ class SulTerminale {
   bool interrogato_ = false;
 };
 
-// The colour a cell shows in its upper or lower half.
-int metà(const schermo::Cella& c, bool sopra) {
-  if (c.carattere == "\u2580") return sopra ? c.primo : c.fondo;
-  if (c.carattere == "\u2584") return sopra ? c.fondo : c.primo;
-  if (c.carattere == "\u2588") return c.primo;
-  return c.fondo;
-}
-
-bool blocco(const std::string& c) {
-  return c == " " || c == "\u2580" || c == "\u2584" || c == "\u2588";
-}
-
 // With SDL missing, a display that works is as no display: the terminal.
 TEST(Librerie, SenzaSdlIlTerminale) {
   prova::Xvfb x;
@@ -119,37 +107,6 @@ TEST(Librerie, SenzaSdlIlTerminale) {
   const std::string s = t.grafico();
   EXPECT_NE(s.find("Legenda:"), std::string::npos);
   EXPECT_EQ(t.finisci(), 0);
-}
-
-// With chafa missing, the symbols look the same: every half cell in the
-// same colour, every text in its place.
-TEST(Librerie, SenzaChafaGliStessiSimboli) {
-  SulTerminale conChafa({});
-  ASSERT_TRUE(conChafa.interrogato());
-  const schermo::Griglia atteso = schermo::interpreta(conChafa.grafico(), 80, 24);
-  EXPECT_EQ(conChafa.finisci(), 0);
-
-  SulTerminale senza({{"LD_LIBRARY_PATH", senzaLibrerie()}});
-  ASSERT_TRUE(senza.interrogato());
-  const schermo::Griglia visto = schermo::interpreta(senza.grafico(), 80, 24);
-  EXPECT_EQ(senza.finisci(), 0);
-
-  int diverse = 0;
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 80; ++x) {
-      const schermo::Cella& a = atteso.at(x, y);
-      const schermo::Cella& v = visto.at(x, y);
-      const bool uguale = blocco(a.carattere) && blocco(v.carattere)
-                              ? metà(a, true) == metà(v, true) && metà(a, false) == metà(v, false)
-                              : a.carattere == v.carattere && a.primo == v.primo &&
-                                    a.fondo == v.fondo;
-      if (!uguale && diverse++ == 0)
-        ADD_FAILURE() << "first at " << x << "," << y << ": chafa '" << a.carattere << "' "
-                      << a.primo << "/" << a.fondo << ", without '" << v.carattere << "' "
-                      << v.primo << "/" << v.fondo;
-    }
-  EXPECT_EQ(diverse, 0);
-  EXPECT_NE(visto.riga(0).find("Legenda:"), std::string::npos);
 }
 
 // With libsixel missing, a sixel terminal gets symbols, not a broken image.

@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "esempio.h"
 #include "../device/terminale_schermo.h"
@@ -54,7 +56,7 @@ const schermo::Figura& atteso(int grafico) {
 
 // The chart reduced as the adapter reduces it for a small terminal.
 schermo::Figura ridotto(int grafico, int w, int h) {
-  const pareggio::Immagine r = pareggio::riduci(pareggio::immagineDi(esempio::grafico(grafico)), w, h);
+  const pareggio::Immagine r = pareggio::immagineDaMostrare(esempio::grafico(grafico), w, h);
   schermo::Figura f{w, h, {}};
   for (std::uint8_t i : r.indici) f.pixel.push_back(r.colori[i]);
   return f;
@@ -72,8 +74,10 @@ int diversi(const schermo::Figura& a, const schermo::Figura& b, bool esatto) {
 class Terminale : public testing::Test {
  protected:
   void avvia(unsigned short colonne = 80, unsigned short righe = 24, unsigned short px = 0,
-             unsigned short py = 0, const std::string& ingresso = ESEMPIO) {
+             unsigned short py = 0, const std::string& ingresso = ESEMPIO,
+             std::map<std::string, std::string> ambiente = {}) {
     prova::Opzioni o;
+    o.ambiente = std::move(ambiente);
     o.argv = {prova::programma("pareggio")};
     o.stdinTesto = ingresso;
     o.colonne = colonne;
@@ -135,15 +139,16 @@ TEST_F(Terminale, SixelMostraIPixelDelGrafico) {
   terminaEVerifica();
 }
 
-// 640 x 384 pixels, one row kept clear: the chart scaled to fit, whole.
+// 640 x 384 pixels, one row kept clear to a whole sixel band (23 rows of
+// 16 px hold 61 bands): the chart scaled to fit, whole.
 TEST_F(Terminale, SixelInUnTerminalePiccoloEntraTutto) {
   avvia(80, 24, 640, 384);
   rispondi(DA1_SIXEL);
   const auto fig = schermo::decodificaSixel(sixel());
   ASSERT_TRUE(fig);
-  EXPECT_EQ(fig->larghezza, 490);
-  EXPECT_EQ(fig->altezza, 368);
-  EXPECT_EQ(diversi(*fig, ridotto(1, 490, 368), false), 0);
+  EXPECT_EQ(fig->larghezza, 488);
+  EXPECT_EQ(fig->altezza, 366);
+  EXPECT_EQ(diversi(*fig, ridotto(1, 488, 366), false), 0);
   tasto();
   tasto();
   terminaEVerifica();
@@ -239,6 +244,220 @@ TEST_F(Terminale, RidimensionatoSiRidisegna) {
   tasto();
   terminaEVerifica();
 }
+
+// The picture fits the text cells the terminal has, clear of the last row
+// to a whole sixel band, whether the cell comes from the kernel's pixel
+// size (with xterm's 2 px border or none), from CSI 14 t or CSI 16 t; sizes
+// past any screen give the chart whole, never an overflow.
+struct Misura {
+  const char* nome;
+  unsigned short colonne, righe, px, py;
+  std::string risposta;
+  int larghezza, altezza;  // the picture expected
+};
+
+const Misura MISURE[] = {
+    {"xterm_80x24", 80, 24, 484, 316, DA1_SIXEL, 392, 294},
+    {"senza_bordo_80x24", 80, 24, 480, 312, DA1_SIXEL, 392, 294},
+    {"xterm_100x30", 100, 30, 604, 394, DA1_SIXEL, 496, 372},
+    {"xterm_132x43", 132, 43, 796, 563, DA1_SIXEL, 640, 480},
+    {"cella_16t", 80, 24, 0, 0, "\x1b[6;13;6t" + DA1_SIXEL, 392, 294},
+    {"area_14t", 80, 24, 0, 0, "\x1b[4;316;484t" + DA1_SIXEL, 392, 294},
+    {"celle_di_un_pixel", 80, 24, 80, 24, DA1_SIXEL, 24, 18},
+    {"enorme_14t", 80, 24, 0, 0, "\x1b[4;100000000;100000000t" + DA1_SIXEL, 640, 480},
+    {"massimo_16t", 80, 24, 0, 0, "\x1b[6;2147483647;2147483647t" + DA1_SIXEL, 640, 480},
+    {"massimo_14t", 65535, 65535, 0, 0, "\x1b[4;2147483647;2147483647t" + DA1_SIXEL, 640, 480},
+    {"winsz_65535", 80, 24, 65535, 65535, DA1_SIXEL, 640, 480},
+    {"inKitty80x24", 80, 24, 640, 384, KITTY_OK, 512, 384},
+    {"inKittyenorme", 65535, 65535, 65535, 65535, KITTY_OK, 640, 480},
+    {"inKitty16t", 80, 24, 0, 0, "\x1b[6;2147483647;1t" + KITTY_OK, 80, 60},
+};
+
+class Dimensioni : public Terminale, public testing::WithParamInterface<Misura> {};
+
+TEST_P(Dimensioni, IlGraficoEntraIntero) {
+  const Misura& m = GetParam();
+  avvia(m.colonne, m.righe, m.px, m.py);
+  rispondi(m.risposta);
+  const bool inKitty = m.risposta.find("_Gi=31;OK") != std::string::npos;
+  for (int g = 1; g <= 2; ++g) {
+    const std::optional<schermo::Figura> fig =
+        inKitty ? schermo::decodificaKitty(kitty()).figura : schermo::decodificaSixel(sixel());
+    ASSERT_TRUE(fig) << "chart " << g;
+    EXPECT_EQ(fig->larghezza, m.larghezza) << "chart " << g;
+    EXPECT_EQ(fig->altezza, m.altezza) << "chart " << g;
+    EXPECT_EQ(diversi(*fig, ridotto(g, m.larghezza, m.altezza), inKitty), 0) << "chart " << g;
+    tasto();
+  }
+  terminaEVerifica();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminali, Dimensioni, testing::ValuesIn(MISURE),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// What a colour shows as, by the terminal's depth: the ANSI number, the
+// nearest of xterm's 256 (worked out by hand from the cube and the greys),
+// or the palette's exact RGB.
+struct Profondita {
+  const char* nome;
+  std::map<std::string, std::string> ambiente;
+  int (*codice)(const pareggio::Tavolozza&, int);
+};
+
+int ansi(const pareggio::Tavolozza&, int i) {
+  static constexpr int A[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return A[i];
+}
+int xterm256(const pareggio::Tavolozza&, int i) {
+  static constexpr int X[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  return X[i];
+}
+int vero(const pareggio::Tavolozza& t, int i) { return schermo::rgb(t[static_cast<std::size_t>(i)]); }
+
+const Profondita PROFONDITA[] = {
+    {"ansi", {{"TERM", "xterm"}, {"COLORTERM", ""}}, ansi},
+    {"xterm_256", {{"TERM", "xterm-256color"}, {"COLORTERM", ""}}, xterm256},
+    {"truecolor", {{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}, vero},
+    {"24bit", {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}, vero},
+};
+
+struct Dialogo {
+  const char* nome;
+  std::string ingresso;
+  std::vector<std::vector<std::uint8_t>> marcatori;  // each chart's × colours; empty: not counted
+};
+
+// Twenty observations, many negative: the break-even point and the mean
+// below zero, markers close together.
+std::string ventiPunti() {
+  std::string s;
+  for (int x = -10; x < 10; ++x)
+    s += std::to_string(x) + "\n" + std::to_string(4 * x - 6 + ((x * 7) % 5 + 5) % 5 - 2) + "\n" +
+         (x < 9 ? "1\n" : "0\n");
+  return s + "6\n";
+}
+
+const Dialogo DIALOGHI[] = {
+    {"esempio", ESEMPIO, {{3, 4, 4, 4, 4, 6}, {3, 6}}},
+    {"venti_punti", ventiPunti(), {}},
+};
+
+struct Simboli {
+  int colonne, righe;
+  const Profondita* profondita;
+  const Dialogo* dialogo;
+};
+
+std::string nome(const Simboli& c) {
+  return std::string(c.dialogo->nome) + "_" + std::to_string(c.colonne) + "x" + std::to_string(c.righe) +
+         "_" + c.profondita->nome;
+}
+
+void PrintTo(const Simboli& c, std::ostream* o) { *o << nome(c); }
+void PrintTo(const Misura& m, std::ostream* o) { *o << m.nome; }
+
+std::vector<Simboli> casiSimboli() {
+  std::vector<Simboli> v;
+  for (const Dialogo& d : DIALOGHI)
+    for (auto [c, r] : {std::pair{80, 24}, {100, 30}, {132, 43}, {200, 60}, {300, 100}})
+      for (const Profondita& p : PROFONDITA) v.push_back({c, r, &p, &d});
+  return v;
+}
+
+// The colour a cell shows in its upper or lower half.
+int meta(const schermo::Cella& c, bool sopra) {
+  if (c.carattere == "\u2580") return sopra ? c.primo : c.fondo;
+  return c.carattere == " " ? c.fondo : -1;
+}
+
+// Where a text starts, as (column, row); (-1, -1) if it is not there whole.
+std::pair<int, int> trova(const schermo::Griglia& g, std::string_view t) {
+  for (int y = 0; y < g.righe; ++y)
+    for (int x = 0; x + static_cast<int>(t.size()) <= g.colonne; ++x) {
+      bool si = true;
+      for (std::size_t k = 0; k < t.size() && si; ++k)
+        si = g.at(x + static_cast<int>(k), y).carattere == std::string(1, t[k]);
+      if (si) return {x, y};
+    }
+  return {-1, -1};
+}
+
+class SimboliVeri : public Terminale, public testing::WithParamInterface<Simboli> {};
+
+// Each legend sample on its label's row, in its label's colour, and on no
+// other label's row; the labels real characters in their colour; each
+// marker one × in its colour, none left as blocks of that colour.
+TEST_P(SimboliVeri, LegendaEMarcatoriDiconoIlVero) {
+  const Simboli& c = GetParam();
+  avvia(static_cast<unsigned short>(c.colonne), static_cast<unsigned short>(c.righe), 0, 0,
+        c.dialogo->ingresso, c.profondita->ambiente);
+  rispondi(VT100);
+  const pareggio::Fotogramma f = esempio::grafico(1);
+  const pareggio::Tavolozza& t = *f.tavolozza;
+  auto codice = [&](int i) { return c.profondita->codice(t, i); };
+  struct Voce { const char* testo; int colore; };
+  const Voce voci[] = {{"Retta_dei_ricavi", 1}, {"Retta_dei_costi", 2}, {"Retta_di_regressione", 12},
+                       {"Dati_rilevati", 4}, {"Punto_medio", 3}};
+  constexpr int CORNICE = 4;  // the legend's frame, in the data's colour
+  for (int grafico = 1; grafico <= 2; ++grafico) {
+    const schermo::Griglia g = schermo::interpreta(simboli(c.righe), c.colonne, c.righe);
+    std::string tutto;
+    for (int y = 0; y < c.righe; ++y) tutto += g.riga(y) + "\n";
+    SCOPED_TRACE("chart " + std::to_string(grafico) + "\n" + tutto);
+    std::vector<std::pair<int, int>> posti;
+    for (const Voce& v : voci) {
+      posti.push_back(trova(g, v.testo));
+      ASSERT_GE(posti.back().first, 0) << v.testo;
+      EXPECT_EQ(g.at(posti.back().first, posti.back().second).primo, codice(v.colore)) << v.testo;
+      EXPECT_EQ(g.at(posti.back().first, posti.back().second).fondo, codice(f.sfondo)) << v.testo;
+    }
+    auto campione = [&](std::pair<int, int> posto, int colore) {
+      for (int x = 0; x < posto.first; ++x)
+        for (bool sopra : {true, false})
+          if (meta(g.at(x, posto.second), sopra) == codice(colore)) return true;
+      return false;
+    };
+    for (std::size_t i = 0; i < std::size(voci); ++i) {
+      EXPECT_TRUE(campione(posti[i], voci[i].colore)) << voci[i].testo << ": no sample on its row";
+      if (voci[i].colore == CORNICE) continue;
+      for (std::size_t j = 0; j < std::size(voci); ++j)
+        if (j != i) {
+          EXPECT_FALSE(campione(posti[j], voci[i].colore))
+              << voci[i].testo << "'s colour beside " << voci[j].testo;
+        }
+    }
+    // Outside the legend's frame (its rows stretched by at most three), the
+    // data's red shows only as markers.
+    const int fineX = 201 * c.colonne / pareggio::LARGHEZZA + 1, fineY = 111 * c.righe / pareggio::ALTEZZA + 3;
+    std::vector<int> croci;
+    for (int y = 0; y < c.righe; ++y)
+      for (int x = 0; x < c.colonne; ++x) {
+        const schermo::Cella& k = g.at(x, y);
+        if (k.carattere == "\u00d7") {
+          int colore = -1;
+          for (int q = 0; q < 16; ++q)
+            if (codice(q) == k.primo) colore = q;
+          croci.push_back(colore);
+          EXPECT_EQ(k.fondo, codice(f.sfondo));
+        } else if (x > fineX || y > fineY) {
+          for (bool sopra : {true, false}) EXPECT_NE(meta(k, sopra), codice(4)) << "red block at " << x << "," << y;
+        }
+      }
+    std::sort(croci.begin(), croci.end());
+    if (!c.dialogo->marcatori.empty()) {
+      const auto& attesi = c.dialogo->marcatori[static_cast<std::size_t>(grafico - 1)];
+      EXPECT_EQ(croci, std::vector<int>(attesi.begin(), attesi.end()));
+    } else {
+      EXPECT_FALSE(croci.empty());
+      for (int k : croci) EXPECT_TRUE(k == 3 || k == 4 || k == 6) << "marker colour " << k;
+    }
+    tasto();
+  }
+  terminaEVerifica();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminali, SimboliVeri, testing::ValuesIn(casiSimboli()),
+                         [](const auto& i) { return nome(i.param); });
 
 struct Uscita {
   const char* nome;

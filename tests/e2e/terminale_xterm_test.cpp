@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "device/terminal/terminale_riduzione.h"
 #include "esempio.h"
 #include "../device/terminale_schermo.h"
 #include "processo.h"
@@ -29,10 +31,14 @@ constexpr const char* TITOLO = "pareggio-vt340";
 // xterm, killed if still there when the test ends.
 class Xterm {
  public:
-  Xterm(const std::string& display, const std::string& comando) {
-    std::vector<std::string> a = {"xterm", "-ti", "vt340", "-geometry", "100x40+0+0",
-                                  "-fa", "DejaVu Sans Mono", "-fs", "11", "-title", TITOLO,
-                                  "-xrm", "XTerm*allowWindowOps: true", "-e", "sh", "-c", comando};
+  // opzioni: xterm's own, before the command.
+  Xterm(const std::string& display, const std::string& comando,
+        std::vector<std::string> opzioni = {"-geometry", "100x40+0+0", "-fa", "DejaVu Sans Mono",
+                                            "-fs", "11", "-xrm", "XTerm*allowWindowOps: true"}) {
+    std::vector<std::string> a = {"xterm", "-ti", "vt340", "-title", TITOLO};
+    a.insert(a.end(), opzioni.begin(), opzioni.end());
+    for (const char* c : {"-e", "sh", "-c"}) a.emplace_back(c);
+    a.push_back(comando);
     std::vector<std::string> env = {"DISPLAY=" + display, "PATH=/usr/bin:/bin", "HOME=/tmp"};
     std::vector<char*> argv, envp;
     for (auto& s : a) argv.push_back(s.data());
@@ -114,5 +120,99 @@ TEST(Xterm, Vt340MostraIGraficiAiPixel) {
   s >> codice;
   EXPECT_EQ(codice, 0);
 }
+
+// At xterm's own sizes, with its default font (6 x 13 cells) and border
+// (2 px each side): the picture found on the black screen is the chart,
+// reduced to what fits above the last row, from its first row (nothing
+// scrolled) to its legend's frame, in its colours within sixel's steps.
+struct Dimensione {
+  int colonne, righe;
+};
+
+void PrintTo(const Dimensione& d, std::ostream* o) { *o << d.colonne << "x" << d.righe; }
+
+class XtermDimensioni : public testing::TestWithParam<Dimensione> {};
+
+constexpr int BORDO = 2;
+
+struct Trovata {
+  int x = -1, y = -1, larghezza = 0, altezza = 0;
+  int diversi = -1;
+};
+
+// The box of what is not black, and how it differs from the chart reduced to it.
+Trovata cerca(const prova::Immagine& w, const pareggio::Fotogramma& f) {
+  Trovata t;
+  int x1 = -1, y1 = -1;
+  for (int y = 0; y < w.altezza; ++y)
+    for (int x = 0; x < w.larghezza; ++x)
+      if (!(w.at(x, y) == prova::Rgb8{0, 0, 0})) {
+        if (t.x < 0 || x < t.x) t.x = x;
+        if (t.y < 0) t.y = y;
+        x1 = std::max(x1, x);
+        y1 = y;
+      }
+  if (t.x < 0) return t;
+  t.larghezza = x1 - t.x + 1;
+  t.altezza = y1 - t.y + 1;
+  const pareggio::Immagine r = pareggio::immagineDaMostrare(f, t.larghezza, t.altezza);
+  if (r.larghezza != t.larghezza || r.altezza != t.altezza) return t;
+  t.diversi = 0;
+  for (int y = 0; y < r.altezza; ++y)
+    for (int x = 0; x < r.larghezza; ++x) {
+      const prova::Rgb8 v = w.at(t.x + x, t.y + y);
+      t.diversi += !schermo::quasiUguale(pareggio::Rgb{v.r, v.g, v.b}, r.colori[r.at(x, y)]);
+    }
+  return t;
+}
+
+TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
+  const auto [colonne, righe] = GetParam();
+  prova::Xvfb x(1920, 1200);
+  prova::CartellaTemporanea dir;
+  const std::string ingresso = dir.percorso() + "/dialogo";
+  const std::string stato = dir.percorso() + "/stato";
+  std::ofstream(ingresso) << ESEMPIO;
+  Xterm t(x.display(),
+          "cd '" + prova::cartellaBin() + "' && env -u DISPLAY ./pareggio < '" + ingresso + "'; echo $? > '" +
+              stato + "'",
+          {"-geometry", std::to_string(colonne) + "x" + std::to_string(righe) + "+0+0", "-bg", "black",
+           "-fg", "white"});
+  ASSERT_TRUE(t.avviato()) << "xterm did not start";
+  const auto id = x.attendiFinestra(TITOLO, 15s);
+  ASSERT_TRUE(id) << "no xterm window";
+  const auto geo = x.geometria(*id);
+  ASSERT_TRUE(geo);
+  const int cellaY = (geo->altezza - 2 * BORDO) / righe;
+  ASSERT_EQ(cellaY, 13) << "not xterm's default font";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
+  for (int g = 1; g <= 2; ++g) {
+    const pareggio::Fotogramma f = esempio::grafico(g);
+    Trovata v;
+    for (const auto fine = std::chrono::steady_clock::now() + 15s;
+         std::chrono::steady_clock::now() < fine && v.diversi != 0;
+         std::this_thread::sleep_for(100ms))
+      if (const auto w = x.cattura(*id)) v = cerca(*w, f);
+    EXPECT_EQ(v.diversi, 0) << "chart " << g << " at " << v.x << "," << v.y << " " << v.larghezza << "x"
+                            << v.altezza;
+    EXPECT_EQ(v.x, BORDO) << "chart " << g;
+    EXPECT_EQ(v.y, BORDO) << "chart " << g << ": its top is not at the top";
+    EXPECT_LE(v.y + v.altezza, BORDO + (righe - 1) * cellaY) << "chart " << g << " reaches the last row";
+    ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
+  }
+  ASSERT_TRUE(t.finito(15s)) << "the program did not end";
+  std::ifstream s(stato);
+  int codice = -1;
+  s >> codice;
+  EXPECT_EQ(codice, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dimensioni, XtermDimensioni,
+                         testing::Values(Dimensione{80, 24}, Dimensione{100, 30}, Dimensione{132, 43},
+                                         Dimensione{200, 60}),
+                         [](const auto& i) {
+                           return std::to_string(i.param.colonne) + "x" + std::to_string(i.param.righe);
+                         });
 
 }  // namespace

@@ -18,7 +18,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 for libreria in libc6 libpng16-16 zlib1g; do
   [[ ", $(campo Depends)," == *", $libreria "* ]] || fallisci "Depends lacks $libreria: $(campo Depends)"
 done
-[ "$(campo Recommends)" = "libsdl2-2.0-0, libchafa0, libsixel1, libx11-6" ] \
+[ "$(campo Recommends)" = "libsdl2-2.0-0, libsixel1, libx11-6" ] \
   || fallisci "Recommends: $(campo Recommends)"
 dpkg-deb -I "$deb" > "$tmp/info"
 grep -q ' md5sums$' "$tmp/info" || grep -q ' md5sums ' "$tmp/info" || fallisci "no md5sums: $(cat "$tmp/info")"

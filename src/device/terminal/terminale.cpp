@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -49,9 +52,11 @@ constexpr const char* SCHERMO_VUOTO = "\x1b[H\x1b[2J";
 
 enum class Tipo { sixel, kitty, simboli };
 
+// What the kernel says of the terminal's size. Pixel sizes stay 0 when not
+// told; every count is as the kernel holds it (at most 65535).
 struct Misure {
-  int colonne = 80, righe = 24;
-  int larghezzaPx = 0, altezzaPx = 0;  // 0: not told
+  std::int64_t colonne = 80, righe = 24;
+  std::int64_t larghezzaPx = 0, altezzaPx = 0;
 };
 
 Misure misura() noexcept {
@@ -66,12 +71,38 @@ Misure misura() noexcept {
   return m;
 }
 
+// A text cell in pixels, as told by the terminal (CSI 16 t), else as the
+// whole area's pixels shared among its cells (rounded down, which takes
+// off a border narrower than one pixel per cell, like xterm's 2 px on each
+// side), else as the terminal said at open. Bounded: past this a cell is
+// nonsense, and the picture fits whole anyway.
+constexpr std::int64_t CELLA_MASSIMA = 1 << 16;
+
+std::pair<std::int64_t, std::int64_t> cellaDi(const Misure& m, const Capacita& c,
+                                              std::int64_t predefinitaX, std::int64_t predefinitaY) {
+  auto lato = [](std::int64_t detto, std::int64_t area, std::int64_t celle, std::int64_t altrimenti) {
+    if (detto > 0) return std::min(detto, CELLA_MASSIMA);
+    if (area > 0 && celle > 0 && area >= celle) return std::min(area / celle, CELLA_MASSIMA);
+    return std::clamp<std::int64_t>(altrimenti, 1, CELLA_MASSIMA);
+  };
+  return {lato(c.cellaLarghezzaPx, m.larghezzaPx, m.colonne, predefinitaX),
+          lato(c.cellaAltezzaPx, m.altezzaPx, m.righe, predefinitaY)};
+}
+
+// A sixel image is sent in bands of six pixel rows; a terminal may paint
+// or count its last band whole, so the picture ends at a whole band.
+constexpr std::int64_t BANDA_SIXEL = 6;
+
 // The largest size of the picture's shape that fits, never larger than it.
-std::pair<int, int> dimensioneCheEntra(int larghezza, int altezza) noexcept {
-  if (larghezza >= LARGHEZZA && altezza >= ALTEZZA) return {LARGHEZZA, ALTEZZA};
+std::pair<int, int> dimensioneCheEntra(std::int64_t larghezza, std::int64_t altezza) noexcept {
+  larghezza = std::clamp<std::int64_t>(larghezza, 1, LARGHEZZA);
+  altezza = std::clamp<std::int64_t>(altezza, 1, ALTEZZA);
+  if (larghezza == LARGHEZZA && altezza == ALTEZZA) return {LARGHEZZA, ALTEZZA};
   if (larghezza * ALTEZZA <= altezza * LARGHEZZA)
-    return {std::max(1, larghezza), std::max(1, larghezza * ALTEZZA / LARGHEZZA)};
-  return {std::max(1, altezza * LARGHEZZA / ALTEZZA), std::max(1, altezza)};
+    return {static_cast<int>(larghezza),
+            static_cast<int>(std::max<std::int64_t>(1, larghezza * ALTEZZA / LARGHEZZA))};
+  return {static_cast<int>(std::max<std::int64_t>(1, altezza * LARGHEZZA / ALTEZZA)),
+          static_cast<int>(altezza)};
 }
 
 class Terminale final : public Presentazione {
@@ -176,11 +207,11 @@ class Terminale final : public Presentazione {
     // The cell size stays when the terminal is resized; the pixel size may
     // not be told again.
     if (m.larghezzaPx > 0 && m.altezzaPx > 0) {
-      cellaX_ = std::max(1, m.larghezzaPx / m.colonne);
-      cellaY_ = std::max(1, m.altezzaPx / m.righe);
+      cellaX_ = std::max<std::int64_t>(1, m.larghezzaPx / m.colonne);
+      cellaY_ = std::max<std::int64_t>(1, m.altezzaPx / m.righe);
     } else if (c.larghezzaPx > 0 && c.altezzaPx > 0) {
-      cellaX_ = std::max(1, c.larghezzaPx / m.colonne);
-      cellaY_ = std::max(1, c.altezzaPx / m.righe);
+      cellaX_ = std::max<std::int64_t>(1, c.larghezzaPx / m.colonne);
+      cellaY_ = std::max<std::int64_t>(1, c.altezzaPx / m.righe);
     }
   }
 
@@ -189,16 +220,19 @@ class Terminale final : public Presentazione {
     std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
     s += "\x1b[0m\x1b[H\x1b[2J";
     if (tipo_ == Tipo::simboli) {
-      s += disegnaSimboli(f, m.colonne, m.righe);
+      s += disegnaSimboli(f, static_cast<int>(std::min<std::int64_t>(m.colonne, LARGHEZZA)),
+                          static_cast<int>(std::min<std::int64_t>(m.righe, ALTEZZA)),
+                          coloriDaAmbiente(std::getenv("COLORTERM"), std::getenv("TERM")));
     } else {
-      const int larghezza = m.larghezzaPx > 0 ? m.larghezzaPx : cellaX_ * m.colonne;
-      const int altezza = m.altezzaPx > 0 ? m.altezzaPx : cellaY_ * m.righe;
+      const auto [cellaX, cellaY] = cellaDi(m, lettore_.capacita, cellaX_, cellaY_);
       // A sixel image that reaches the last row scrolls the screen: it
-      // keeps clear of it. A kitty image leaves the cursor where it is.
-      const int righe = tipo_ == Tipo::sixel ? std::max(1, m.righe - 1) : m.righe;
-      const auto [w, h] = dimensioneCheEntra(larghezza, altezza * righe / m.righe);
-      Immagine im = immagineDi(f);
-      if (w < im.larghezza || h < im.altezza) im = riduci(im, w, h);
+      // keeps clear of it, to a whole band. A kitty image leaves the
+      // cursor where it is.
+      std::int64_t altezza = cellaY * m.righe;
+      if (tipo_ == Tipo::sixel)
+        altezza = cellaY * std::max<std::int64_t>(1, m.righe - 1) / BANDA_SIXEL * BANDA_SIXEL;
+      const auto [w, h] = dimensioneCheEntra(cellaX * m.colonne, altezza);
+      const Immagine im = immagineDaMostrare(f, w, h);
       s += "\x1b[1;1H";
       s += tipo_ == Tipo::sixel ? codificaSixel(im) : codificaKitty(im, ID_KITTY);
     }
@@ -210,7 +244,7 @@ class Terminale final : public Presentazione {
   LettoreRisposte lettore_;
   std::chrono::steady_clock::time_point scadenzaRisposte_{};
   Tipo tipo_ = Tipo::simboli;
-  int cellaX_ = CELLA_X, cellaY_ = CELLA_Y;
+  std::int64_t cellaX_ = CELLA_X, cellaY_ = CELLA_Y;  // as told at open
   bool perso_ = false;  // the terminal has gone: every wait ends at once
   bool svuota_ = true;  // a normal close leaves an empty text screen
 };

@@ -79,4 +79,32 @@ Immagine riduci(const Immagine& im, int larghezza, int altezza) {
   return r;
 }
 
+Immagine immagineDaMostrare(const Fotogramma& f, int larghezza, int altezza) {
+  Immagine im = immagineDi(f);
+  if (larghezza >= im.larghezza && altezza >= im.altezza) return im;
+  const Immagine originale = im;
+  togliTesti(im, f.testi);
+  Immagine r = riduci(im, larghezza, altezza);
+  // The glyphs are the frame's own pixels in the text's colour inside its
+  // cells: the device's font, as the device drew it.
+  for (const TestoScritto& t : f.testi) {
+    const std::int64_t n = static_cast<std::int64_t>(t.testo.size());
+    const std::int64_t x0 = t.x, y0 = t.y;
+    const std::int64_t rx = x0 * r.larghezza / im.larghezza;
+    const std::int64_t ry = y0 * r.altezza / im.altezza;
+    const std::uint8_t colore = t.colore & 0x0F;
+    for (std::int64_t dy = 0; dy < 8; ++dy)
+      for (std::int64_t dx = 0; dx < 8 * n; ++dx) {
+        const std::int64_t qx = rx + dx, qy = ry + dy;
+        if (qx < 0 || qy < 0 || qx >= r.larghezza || qy >= r.altezza) continue;
+        const std::int64_t sx = x0 + dx, sy = y0 + dy;
+        const bool acceso = sx >= 0 && sy >= 0 && sx < im.larghezza && sy < im.altezza &&
+                            originale.at(static_cast<int>(sx), static_cast<int>(sy)) == colore;
+        r.indici[static_cast<std::size_t>(qy) * static_cast<std::size_t>(r.larghezza) +
+                 static_cast<std::size_t>(qx)] = acceso ? colore : 0;
+      }
+  }
+  return r;
+}
+
 }  // namespace pareggio

@@ -40,4 +40,11 @@ std::array<std::uint8_t, 16> ranghi(const Immagine& im) noexcept;
 // so a one-pixel line or a marker never vanishes.
 Immagine riduci(const Immagine& im, int larghezza, int altezza);
 
+// The frame as a pixel terminal shows it in larghezza x altezza: whole at
+// 640 x 480; smaller, reduced as riduci does, with its texts taken out
+// first and put back after, glyph by glyph at their native 8 x 8 size, each
+// at its reduced place over a clear box, so that letters stay whole and
+// legible however small the rest becomes.
+Immagine immagineDaMostrare(const Fotogramma& f, int larghezza, int altezza);
+
 }  // namespace pareggio

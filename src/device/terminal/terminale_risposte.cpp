@@ -60,6 +60,14 @@ void sequenzaCsi(LettoreRisposte& l, std::string_view s) {
     }
     return;
   }
+  if (finale == 't' && parametri.starts_with("6;")) {
+    const auto n = numeri(parametri);
+    if (n.size() == 3 && n[1] > 0 && n[2] > 0) {
+      l.capacita.cellaAltezzaPx = n[1];
+      l.capacita.cellaLarghezzaPx = n[2];
+    }
+    return;
+  }
   l.tasti.emplace_back(s);
 }
 
@@ -162,6 +170,7 @@ void leggiByte(LettoreRisposte& l, char c) {
 std::string domandaCapacita(bool chiediPixel) {
   std::string q = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   if (chiediPixel) q += "\x1b[14t";
+  q += "\x1b[16t";
   q += "\x1b[c";
   return q;
 }

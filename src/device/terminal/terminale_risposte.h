@@ -10,7 +10,8 @@
 namespace pareggio {
 
 // The query written once at open: the kitty graphics query, optionally the
-// text area's size in pixels (CSI 14 t), and DA1 last, since every terminal
+// text area's size in pixels (CSI 14 t), the text cell's (CSI 16 t), and DA1
+// last, since every terminal
 // answers DA1 and its answer ends the wait.
 std::string domandaCapacita(bool chiediPixel);
 
@@ -19,6 +20,7 @@ struct Capacita {
   bool sixel = false;  // DA1 lists 4
   bool kitty = false;  // the graphics query answered OK
   int larghezzaPx = 0, altezzaPx = 0;  // from CSI 4 ; h ; w t, 0 if unknown
+  int cellaLarghezzaPx = 0, cellaAltezzaPx = 0;  // from CSI 6 ; h ; w t, 0 if unknown
 };
 
 struct LettoreRisposte {

@@ -1,20 +1,40 @@
-// The picture as coloured characters, for terminals without graphics: a
-// reduction that keeps every line and marker, turned into block symbols by
-// chafa in the 16 ANSI colours (by the same half blocks chosen here where
-// chafa is not installed), with the chart's texts as real characters.
+// The picture as coloured characters, for terminals without graphics. Each
+// cell shows two blocks of a reduction that keeps every line (the upper one
+// as the foreground of an upper-half block, the lower one as its
+// background), each marker as one `×` in its colour, and each text as real
+// characters in its colour. Where texts would share a row (the legend's
+// entries are closer than a cell at 24 rows) the picture is stretched
+// between them, so that each text gets a row of its own and whatever was
+// drawn level with a text (the legend's colour samples) stays on its row.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "device/presentation/presentazione.h"
 
 namespace pareggio {
 
+// What the terminal can show: the 16 ANSI colours, the 256 of xterm's
+// table, or any 24-bit colour.
+enum class Colori { ansi16, indici256, rgb };
+
+// From the environment as terminals set it: COLORTERM=truecolor or 24bit
+// is 24-bit colour, a TERM ending in 256color has the 256; else 16. Either
+// may be null (not set).
+Colori coloriDaAmbiente(const char* colorterm, const char* term) noexcept;
+
 // The ANSI colour (0-7, 8-15 bright) that shows a palette index.
 int coloreAnsi(std::uint8_t indice) noexcept;
 
-// The whole chart over colonne x righe cells, each row placed with a cursor
-// move, colours reset at the end.
-std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe);
+// The nearest colour of xterm's 256 to c, among the colour cube and the grey
+// ramp (16-255): the first 16 are whatever the terminal's theme makes them.
+int indice256(Rgb c) noexcept;
+
+// The whole chart over colonne x righe cells (each at least 1; past 640 x
+// 240 only that much is drawn), each row placed with a cursor move, colours
+// reset at the end.
+std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe,
+                           Colori colori = Colori::ansi16);
 
 }  // namespace pareggio
