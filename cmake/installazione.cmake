@@ -36,7 +36,7 @@ install(TARGETS pareggio pareggio-png RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/vga16.drv
   DESTINATION ${CMAKE_INSTALL_DATADIR}/pareggio)
 install(FILES ${pagine} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY esempi DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package. Its libraries are the ones the programs are linked

@@ -34,6 +34,7 @@ sort > "$tmp/contenuto-atteso" <<'ELENCO'
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/esempio.txt
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/venti_negativi.rapporto.txt
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/venti_negativi.txt
+-rw-r--r-- root/root ./usr/share/doc/pareggio/json.md
 -rw-r--r-- root/root ./usr/share/man/man1/pareggio-png.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/pareggio.1.gz
 -rw-r--r-- root/root ./usr/share/pareggio/vga16.drv
