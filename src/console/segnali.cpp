@@ -93,6 +93,17 @@ void installa(int sig, const struct sigaction& azione) {
   ::sigaction(sig, &azione, nullptr);
 }
 
+// A handler that restarts interrupted calls, with `trattenuto` held back
+// while it runs.
+struct sigaction riavviabile(void (*gestore)(int), int trattenuto) noexcept {
+  struct sigaction a {};
+  a.sa_handler = gestore;
+  a.sa_flags = SA_RESTART;
+  sigemptyset(&a.sa_mask);
+  sigaddset(&a.sa_mask, trattenuto);
+  return a;
+}
+
 }  // namespace
 
 void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept { puliziaDelSegnale.store(pulizia); }
@@ -115,20 +126,10 @@ void installaSegnali() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installa(sig, fine);
 
   // A read or a wait interrupted by a stop goes on after it: the dialogue's
-  // line, half typed, is still there.
-  struct sigaction sospensione {};
-  sospensione.sa_handler = &allaSospensione;
-  sospensione.sa_flags = SA_RESTART;
-  sigemptyset(&sospensione.sa_mask);
-  sigaddset(&sospensione.sa_mask, SIGCONT);
-  installa(SIGTSTP, sospensione);
-
-  struct sigaction ripresa {};
-  ripresa.sa_handler = &allaRipresa;
-  ripresa.sa_flags = SA_RESTART;
-  sigemptyset(&ripresa.sa_mask);
-  sigaddset(&ripresa.sa_mask, SIGTSTP);
-  installa(SIGCONT, ripresa);
+  // line, half typed, is still there. The stop and the continue hold each
+  // other back, so that one never runs inside the other.
+  installa(SIGTSTP, riavviabile(&allaSospensione, SIGCONT));
+  installa(SIGCONT, riavviabile(&allaRipresa, SIGTSTP));
 }
 
 AvvisoRidimensione::AvvisoRidimensione() noexcept {

@@ -112,6 +112,20 @@ void vicino(double valore, L atteso, const char* cosa) {
       << cosa;
 }
 
+
+// Every number of the analysis is finite, or absent with its reason.
+void ogniMisuraFinitaOSpiegata(const Analisi& a) {
+  for (const Misura* m : {&a.pendenza, &a.intercetta, &a.r2, &a.erroreStandardResiduo,
+                          &a.erroreStandardPendenza, &a.erroreStandardIntercetta,
+                          &a.covarianzaPendenzaIntercetta, &a.pareggio, &a.intervallo.quantileT}) {
+    if (m->valore) {
+      EXPECT_TRUE(std::isfinite(*m->valore));
+    } else {
+      EXPECT_FALSE(m->motivo.empty());
+    }
+  }
+}
+
 TEST(Fieller, FormaChiusa) {
   for (const Caso& c : casi()) {
     SCOPED_TRACE(c.nome);
@@ -200,15 +214,7 @@ TEST(Fieller, IngressiDegeneri) {
     EXPECT_EQ(a.erroreStandardIntercetta.valore.has_value(), c.errori);
     EXPECT_EQ(a.erroreStandardResiduo.valore.has_value(), c.errori);
     EXPECT_EQ(a.gradiDiLiberta, std::max<std::int32_t>(static_cast<std::int32_t>(c.punti.size()) - 2, 0));
-    for (const Misura* m : {&a.pendenza, &a.intercetta, &a.r2, &a.erroreStandardResiduo,
-                            &a.erroreStandardPendenza, &a.erroreStandardIntercetta,
-                            &a.covarianzaPendenzaIntercetta, &a.pareggio, &a.intervallo.quantileT}) {
-      if (m->valore) {
-        EXPECT_TRUE(std::isfinite(*m->valore));
-      } else {
-        EXPECT_FALSE(m->motivo.empty());
-      }
-    }
+    ogniMisuraFinitaOSpiegata(a);
   }
 }
 
@@ -247,15 +253,7 @@ TEST(Fieller, ValoriEstremiRestanoFiniti) {
   for (const auto& punti : insiemi) {
     for (const std::int16_t prezzo : {std::int16_t{0}, std::int16_t{32767}, std::int16_t{-32768}}) {
       const Analisi a = analizza(punti, prezzo);
-      for (const Misura* m : {&a.pendenza, &a.intercetta, &a.r2, &a.erroreStandardResiduo,
-                              &a.erroreStandardPendenza, &a.erroreStandardIntercetta,
-                              &a.covarianzaPendenzaIntercetta, &a.pareggio, &a.intervallo.quantileT}) {
-        if (m->valore) {
-          EXPECT_TRUE(std::isfinite(*m->valore));
-        } else {
-          EXPECT_FALSE(m->motivo.empty());
-        }
-      }
+      ogniMisuraFinitaOSpiegata(a);
       if (a.intervallo.forma == Forma::limitato || a.intervallo.forma == Forma::rettaMenoIntervallo) {
         EXPECT_TRUE(std::isfinite(a.intervallo.inferiore));
         EXPECT_TRUE(std::isfinite(a.intervallo.superiore));

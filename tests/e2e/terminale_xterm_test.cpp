@@ -28,13 +28,19 @@ using namespace std::chrono_literals;
 const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
 constexpr const char* TITOLO = "pareggio-vt340";
 
-// xterm, killed if still there when the test ends.
+// xterm running the release pareggio on the worked example with no display
+// (over ssh, the terminal is all it has), killed if still there when the
+// test ends.
 class Xterm {
  public:
   // opzioni: xterm's own, before the command.
-  Xterm(const std::string& display, const std::string& comando,
+  Xterm(const std::string& display,
         std::vector<std::string> opzioni = {"-geometry", "100x40+0+0", "-fa", "DejaVu Sans Mono",
                                             "-fs", "11", "-xrm", "XTerm*allowWindowOps: true"}) {
+    const std::string ingresso = dir_.percorso() + "/dialogo";
+    std::ofstream(ingresso) << ESEMPIO;
+    const std::string comando = "cd '" + prova::cartellaBin() + "' && env -u DISPLAY ./pareggio < '" +
+                                ingresso + "'; echo $? > '" + stato() + "'";
     std::vector<std::string> a = {"xterm", "-ti", "vt340", "-title", TITOLO};
     a.insert(a.end(), opzioni.begin(), opzioni.end());
     for (const char* c : {"-e", "sh", "-c"}) a.emplace_back(c);
@@ -60,8 +66,17 @@ class Xterm {
       return pid_ < 0;
     }, limite);
   }
+  // pareggio's exit status once xterm has ended; -1 if it did not.
+  int statoDelProgramma() {
+    int codice = -1;
+    std::ifstream(stato()) >> codice;
+    return codice;
+  }
 
  private:
+  std::string stato() const { return dir_.percorso() + "/stato"; }
+
+  prova::CartellaTemporanea dir_;
   pid_t pid_ = -1;
 };
 
@@ -95,12 +110,7 @@ int attendiGrafico(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogra
 
 TEST(Xterm, Vt340MostraIGraficiAiPixel) {
   prova::Xvfb x(1024, 768);
-  prova::CartellaTemporanea dir;
-  const std::string ingresso = dir.percorso() + "/dialogo";
-  const std::string stato = dir.percorso() + "/stato";
-  std::ofstream(ingresso) << ESEMPIO;
-  Xterm t(x.display(), "cd '" + prova::cartellaBin() + "' && env -u DISPLAY ./pareggio < '" + ingresso +
-                           "'; echo $? > '" + stato + "'");
+  Xterm t(x.display());
   ASSERT_TRUE(t.avviato()) << "xterm did not start";
   const auto id = x.attendiFinestra(TITOLO, 15s);
   ASSERT_TRUE(id) << "no xterm window";
@@ -115,10 +125,7 @@ TEST(Xterm, Vt340MostraIGraficiAiPixel) {
     ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   }
   ASSERT_TRUE(t.finito(15s)) << "the program did not end";
-  std::ifstream s(stato);
-  int codice = -1;
-  s >> codice;
-  EXPECT_EQ(codice, 0);
+  EXPECT_EQ(t.statoDelProgramma(), 0);
 }
 
 // At xterm's own sizes, with its default font (6 x 13 cells) and border
@@ -169,13 +176,7 @@ Trovata cerca(const prova::Immagine& w, const pareggio::Fotogramma& f) {
 TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
   const auto [colonne, righe] = GetParam();
   prova::Xvfb x(1920, 1200);
-  prova::CartellaTemporanea dir;
-  const std::string ingresso = dir.percorso() + "/dialogo";
-  const std::string stato = dir.percorso() + "/stato";
-  std::ofstream(ingresso) << ESEMPIO;
   Xterm t(x.display(),
-          "cd '" + prova::cartellaBin() + "' && env -u DISPLAY ./pareggio < '" + ingresso + "'; echo $? > '" +
-              stato + "'",
           {"-geometry", std::to_string(colonne) + "x" + std::to_string(righe) + "+0+0", "-bg", "black",
            "-fg", "white"});
   ASSERT_TRUE(t.avviato()) << "xterm did not start";
@@ -202,10 +203,7 @@ TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
     ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   }
   ASSERT_TRUE(t.finito(15s)) << "the program did not end";
-  std::ifstream s(stato);
-  int codice = -1;
-  s >> codice;
-  EXPECT_EQ(codice, 0);
+  EXPECT_EQ(t.statoDelProgramma(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dimensioni, XtermDimensioni,
