@@ -43,7 +43,7 @@ TEST(Librerie, SenzaSchermoNessunaLibreriaDelloSchermo) {
   ASSERT_EQ(p.stato(), 1);
   EXPECT_TRUE(p.stdoutTesto().ends_with(ERRORE)) << p.stdoutTesto();
   const std::string& caricate = p.stderrTesto();
-  ASSERT_NE(caricate.find("libz.so.1"), std::string::npos) << "no loader report:\n" << caricate;
+  ASSERT_NE(caricate.find("libc.so.6"), std::string::npos) << "no loader report:\n" << caricate;
   for (const char* l : SCHERMO) EXPECT_EQ(caricate.find(l), std::string::npos) << l;
 }
 
