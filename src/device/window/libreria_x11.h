@@ -11,6 +11,8 @@ namespace pareggio {
 // The functions taken from libX11.so.6, each once.
 #define PAREGGIO_FUNZIONI_X11(F, p) \
   F(p, SetIOErrorHandler) \
+  F(p, SetErrorHandler) \
+  F(p, Sync) \
   F(p, InternAtom) \
   F(p, ChangeProperty) \
   F(p, Flush)
