@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,7 +23,6 @@
 #include "device/presentation/presentazione.h"
 #include "device/window/libreria_sdl.h"
 #include "device/window/libreria_x11.h"
-#include <X11/Xatom.h>
 #include "console/tty.h"
 
 namespace pareggio {

@@ -2,6 +2,7 @@
 // only once SDL runs on X11 (see libreria.h).
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "device/presentation/libreria.h"
