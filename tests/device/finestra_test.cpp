@@ -12,6 +12,7 @@
 
 #include "device/window/finestra.h"
 #include "device/window/finestra_quadro.h"
+#include "device/window/finestra_titolo.h"
 #include "device/core/grafica.h"
 #include "xvfb.h"
 #include "device/core/vga16.h"
@@ -126,6 +127,30 @@ TEST(ComponiLimiti, NonScriveOltreLaMemoriaDataNeLeggeOltreIlQuadro) {
   EXPECT_EQ(std::count(tutto.begin(), tutto.end(), 3u), 640 * 480);
 }
 
+// ---- The legacy title ---------------------------------------------------
+
+struct CasoTitolo {
+  const char* utf8;
+  const char* latino1;
+};
+
+class TitoloLatino1 : public ::testing::TestWithParam<CasoTitolo> {};
+
+TEST_P(TitoloLatino1, ComeLoLeggeUnWindowManagerDiUnaVolta) {
+  EXPECT_EQ(titoloLatino1(GetParam().utf8), GetParam().latino1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Testi, TitoloLatino1,
+    ::testing::Values(CasoTitolo{"pareggio \u2013 grafico 1", "pareggio - grafico 1"},
+                      CasoTitolo{"a\u2010b\u2015c\u2212d", "a-b-c-d"},  // dashes, minus
+                      CasoTitolo{"caff\u00e8 \u00ff", "caff\xe8 \xff"},  // Latin-1 kept
+                      CasoTitolo{"\u20ac \U0001F600", "? ?"},              // beyond it
+                      CasoTitolo{"x\xC3", "x?"},                            // cut short
+                      CasoTitolo{"\xC0\xAF\xED\xA0\x80", "?????"},      // overlong, surrogate
+                      CasoTitolo{"\xE2\x80z", "??z"},                      // bad continuation
+                      CasoTitolo{"", ""}));
+
 // ---- A real window ------------------------------------------------------
 
 const Tavolozza& tavolozzaStandard = TAVOLOZZA_VGA16;
@@ -230,6 +255,23 @@ TEST(SenzaDisplay, NessunaFinestra) {
   const std::string morto = ":64999";
   a.imposta("DISPLAY", morto.c_str());
   EXPECT_EQ(apriFinestraSdl(), nullptr);
+}
+
+// The switches SDL starts under are for its start only: the rest of the
+// process sees the environment it had.
+TEST(AmbienteDiAvvio, TornaComEra) {
+  prova::Xvfb xvfb(1024, 768);
+  Ambiente a;
+  a.imposta("DISPLAY", xvfb.display().c_str());
+  a.imposta("WAYLAND_DISPLAY", nullptr);
+  a.imposta("SDL_VIDEODRIVER", nullptr);
+  a.imposta("XCOMPOSEFILE", "/prima/Compose");
+  a.imposta("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  auto f = apriFinestraSdl();
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(std::getenv("XCOMPOSEFILE"), nullptr);
+  EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/prima/Compose");
+  EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
 }
 
 TEST_F(FinestraVera, MostraIlQuadroEsattoConLoSfondoETitolo) {

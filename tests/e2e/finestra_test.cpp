@@ -6,12 +6,21 @@
 
 #include <csignal>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "dialogo_esecuzione.h"
 #include "processo.h"
 #include "xvfb.h"
+
+// Last, and its macros that clash with gtest's names taken back.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
 
 namespace {
 
@@ -54,6 +63,35 @@ std::string confronta(const prova::Immagine& finestra, const prova::Immagine& ri
       if (!(finestra.at(x, y) == rif.at(x / k, y / k)))
         return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
   return "";
+}
+
+// A text property of a window as the server holds it: its type's name and
+// its bytes; the type is empty when the property is not there.
+struct Proprieta {
+  std::string tipo, valore;
+};
+
+Proprieta proprieta(const std::string& display, prova::IdFinestra id, const char* nome) {
+  std::unique_ptr<Display, int (*)(Display*)> d(XOpenDisplay(display.c_str()), XCloseDisplay);
+  if (!d) return {};
+  Atom tipo = 0;
+  int formato = 0;
+  unsigned long n = 0, resto = 0;
+  unsigned char* dati = nullptr;
+  if (XGetWindowProperty(d.get(), id, XInternAtom(d.get(), nome, 0), 0, 1024, False,
+                         AnyPropertyType, &tipo, &formato, &n, &resto, &dati) != Success)
+    return {};
+  Proprieta p;
+  if (tipo != 0) {
+    char* t = XGetAtomName(d.get(), tipo);
+    p.tipo = t;
+    XFree(t);
+  }
+  if (dati) {
+    p.valore.assign(reinterpret_cast<const char*>(dati), n);
+    XFree(dati);
+  }
+  return p;
 }
 
 class FinestraE2e : public ::testing::Test {
@@ -165,6 +203,56 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
   p_->attendi(p_->finito());
   EXPECT_EQ(p_->stato(), 0);
 }
+
+// Window managers that read only WM_NAME get it in Latin-1 (the en dash as
+// an ASCII hyphen); the others read the UTF-8 _NET_WM_NAME.
+TEST_F(FinestraE2e, IlTitoloLeggibileDaOgniWindowManager) {
+  avvia(1024, 768);
+  const auto& r = riferimenti();
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  for (const char* n : {"1", "2"}) {
+    const auto legacy = proprieta(xvfb_->display(), id, "WM_NAME");
+    const auto ewmh = proprieta(xvfb_->display(), id, "_NET_WM_NAME");
+    EXPECT_EQ(legacy.tipo, "STRING");
+    EXPECT_EQ(legacy.valore, std::string("pareggio - grafico ") + n);
+    EXPECT_EQ(ewmh.tipo, "UTF8_STRING");
+    EXPECT_EQ(ewmh.valore, std::string("pareggio \xe2\x80\x93 grafico ") + n);
+    if (*n == '1') {
+      p_->scrivi(" ");
+      ASSERT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+    }
+  }
+  p_->scrivi(" ");
+  p_->attendi(p_->finito(), 10s);
+  EXPECT_EQ(p_->stato(), 0);
+}
+
+// Another client destroys the window (xdotool windowclose, XDestroyWindow):
+// the same as closing it, at either chart, with nothing on stderr.
+class DistruttaDaFuori : public FinestraE2e, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DistruttaDaFuori, FiniscePulitaComeUnaChiusura) {
+  avvia(1024, 768);
+  const auto& r = riferimenti();
+  const auto id = primoGrafico();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  if (GetParam() == 2) {
+    p_->scrivi(" ");
+    ASSERT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+  }
+  ASSERT_EQ(xvfb_->esegui({"xdotool", "windowclose", std::to_string(id)}), 0);
+  p_->attendi(p_->finito(), 10s);
+  EXPECT_EQ(p_->stato(), 0);
+  EXPECT_EQ(p_->stderrTesto(), "");
+  EXPECT_TRUE(p_->stdoutTesto().ends_with(FINE_REPORT));
+  EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
+  EXPECT_TRUE(terminaleRestituito());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grafici, DistruttaDaFuori, ::testing::Values(1, 2));
 
 // The fault of a zero-height extent (every y at -1) strikes while the
 // device is open: the window must be gone before the message is printed.

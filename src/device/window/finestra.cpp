@@ -5,16 +5,21 @@
 #include "device/window/finestra.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/window/finestra_quadro.h"
+#include "device/window/finestra_titolo.h"
 #include "device/presentation/presentazione.h"
 #include "device/window/libreria_sdl.h"
 #include "device/window/libreria_x11.h"
@@ -27,6 +32,10 @@ namespace {
 // Set once the X server has gone: from then on nothing may talk to it.
 bool xPerso = false;
 XIOErrorHandler ioPrecedente = nullptr;
+XErrorHandler erroriPrecedente = nullptr;
+// The window SDL made on X11, and whether another client destroyed it.
+Window xNostra = 0;
+bool xDistrutta = false;
 
 // Xlib ends the process itself when its connection breaks; the terminal is
 // given back first, so that its message and the shell prompt can be read.
@@ -36,18 +45,64 @@ int suConnessionePersa(Display* d) {
   return ioPrecedente ? ioPrecedente(d) : 0;
 }
 
+// An Xlib callback, not a signal handler: it runs inside Xlib when the
+// server reports a failed request. A request on our window that fails
+// because the window no longer exists means another client destroyed it:
+// that is a close, not a fault. Every other error goes where it went before.
+int suErroreX(Display* d, XErrorEvent* e) {
+  if (xNostra != 0 && e->resourceid == xNostra &&
+      (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    xDistrutta = true;
+    return 0;
+  }
+  return erroriPrecedente ? erroriPrecedente(d, e) : 0;
+}
+
 bool impostata(const char* nome) {
   const char* v = std::getenv(nome);
   return v && *v;
 }
 
-// The real desktop drivers only: left alone, SDL falls back to its invisible
-// offscreen one. A driver is tried only when its display is named, which
-// also keeps libwayland from complaining on stderr where there is none.
+std::string minuscolo(std::string_view s) {
+  std::string m(s);
+  for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return m;
+}
+
+// A Wayland compositor is tried only when its socket is there: libwayland
+// prints on stderr when XDG_RUNTIME_DIR is missing, and a name that leads
+// nowhere would only cost a failed start.
+bool socketWayland(bool sceltoDallUtente) {
+  const char* nome = std::getenv("WAYLAND_DISPLAY");
+  std::string percorso = nome && *nome ? nome : (sceltoDallUtente ? "wayland-0" : "");
+  if (percorso.empty()) return false;
+  if (percorso.front() != '/') {
+    const char* cartella = std::getenv("XDG_RUNTIME_DIR");
+    if (!cartella || cartella[0] != '/') return false;
+    percorso = std::string(cartella) + "/" + percorso;
+  }
+  struct stat st{};
+  return ::stat(percorso.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// The drivers that show a window to a person, in the order to try them: the
+// user's SDL_VIDEODRIVER list with every other driver left out (dummy,
+// offscreen and the like show nothing, so they are no display), else X11
+// then Wayland; each only where its display is named. Empty: no window.
 std::string pilotiDesktop() {
+  const bool sceltaUtente = impostata("SDL_VIDEODRIVER");
+  const std::string elenco = sceltaUtente ? minuscolo(std::getenv("SDL_VIDEODRIVER")) : "x11,wayland";
   std::string piloti;
-  if (impostata("DISPLAY")) piloti = "x11";
-  if (impostata("WAYLAND_DISPLAY")) piloti += piloti.empty() ? "wayland" : ",wayland";
+  for (std::size_t i = 0; i <= elenco.size();) {
+    const std::size_t fine = std::min(elenco.find(',', i), elenco.size());
+    const std::string_view p = std::string_view(elenco).substr(i, fine - i);
+    i = fine + 1;
+    const bool usabile = (p == "x11" && impostata("DISPLAY")) ||
+                         (p == "wayland" && socketWayland(sceltaUtente));
+    if (!usabile || piloti.find(p) != std::string::npos) continue;
+    if (!piloti.empty()) piloti += ',';
+    piloti.append(p);
+  }
   return piloti;
 }
 
@@ -56,49 +111,97 @@ bool desktop(const char* pilota) {
   return p == "x11" || p == "wayland";
 }
 
+// The environment SDL and Xlib start in, put back once the window exists.
+// The window takes no text, only key presses, so it needs neither Xlib's
+// Compose table (parsing the locale's one costs about 12 ms) nor D-Bus
+// (SDL asks the session bus for an input method and a screensaver
+// inhibitor; with no bus, libdbus forks dbus-launch to look for one).
+class AmbienteDiAvvio {
+ public:
+  AmbienteDiAvvio() {
+    imposta("XCOMPOSEFILE", "/dev/null");
+    imposta("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  }
+  ~AmbienteDiAvvio() {
+    for (auto it = prima_.rbegin(); it != prima_.rend(); ++it) {
+      if (it->valore) ::setenv(it->nome, it->valore->c_str(), 1);
+      else ::unsetenv(it->nome);
+    }
+  }
+  AmbienteDiAvvio(const AmbienteDiAvvio&) = delete;
+  AmbienteDiAvvio& operator=(const AmbienteDiAvvio&) = delete;
+
+ private:
+  struct Voce {
+    const char* nome;
+    std::optional<std::string> valore;
+  };
+  void imposta(const char* nome, const char* valore) {
+    const char* v = std::getenv(nome);
+    prima_.push_back({nome, v ? std::optional<std::string>(v) : std::nullopt});
+    ::setenv(nome, valore, 1);
+  }
+  std::vector<Voce> prima_;
+};
+
 // SDL's video, started once a desktop display is named. SDL (and Xlib) are
 // loaded only then: a run with no display never maps them.
 struct SessioneVideo {
-  const Sdl* s = nullptr;  // set while the video subsystem is up
-  const X11* x = nullptr;  // set when it runs on X11
-  SessioneVideo() {
-    const bool sceltaUtente = impostata("SDL_VIDEODRIVER");  // the user's choice comes first
-    const std::string piloti = sceltaUtente ? std::string() : pilotiDesktop();
-    if (!sceltaUtente && piloti.empty()) return;
+  const Sdl* s = nullptr;       // set while the video subsystem is up
+  const X11* x = nullptr;       // set when it runs on X11
+  Display* display = nullptr;   // SDL's X connection, once the window has one
+
+  bool avvia() {
+    const std::string piloti = pilotiDesktop();
+    if (piloti.empty()) return false;
     const Sdl* lib = sdl();
-    if (!lib) return;  // not installed: no window, as with no display
+    if (!lib) return false;  // not installed: no window, as with no display
     lib->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface without a GPU texture behind it: starts ~100 ms
     // faster and is the same pixels.
     lib->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Over an empty SDL_VIDEODRIVER too, which SDL would read as "any".
-    if (!sceltaUtente)
-      lib->SetHintWithPriority(SDL_HINT_VIDEODRIVER, piloti.c_str(), SDL_HINT_OVERRIDE);
-    if (lib->InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    // Over the user's SDL_VIDEODRIVER too, which may name drivers that show
+    // nothing (or be empty, which SDL reads as "any").
+    lib->SetHintWithPriority(SDL_HINT_VIDEODRIVER, piloti.c_str(), SDL_HINT_OVERRIDE);
+    if (lib->InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* pilota = lib->GetCurrentVideoDriver();
-    if (!sceltaUtente && !desktop(pilota)) {
+    if (!desktop(pilota)) {
       lib->QuitSubSystem(SDL_INIT_VIDEO);
-      return;
+      return false;
     }
-    if (pilota && std::string_view(pilota) == "x11") {
+    if (std::string_view(pilota) == "x11") {
       // SDL has loaded Xlib itself; without it here there is no watch on
       // the connection, so no window.
       x = pareggio::x11();
       if (!x) {
         lib->QuitSubSystem(SDL_INIT_VIDEO);
         lib->Quit();
-        return;
+        return false;
       }
       ioPrecedente = x->SetIOErrorHandler(suConnessionePersa);
+      erroriPrecedente = x->SetErrorHandler(suErroreX);
     }
     s = lib;
+    return true;
   }
+
   ~SessioneVideo() {
     if (!s || xPerso) return;
-    if (x) x->SetIOErrorHandler(ioPrecedente);
+    if (x) {
+      // The window is gone by now; errors its destruction caused (a window
+      // another client destroyed first) arrive here, while ours is the
+      // handler, and not in SDL's last round trip after it has put the
+      // default one back.
+      if (display) x->Sync(display, False);
+      x->SetErrorHandler(erroriPrecedente);
+      x->SetIOErrorHandler(ioPrecedente);
+      xNostra = 0;
+      xDistrutta = false;
+    }
     s->QuitSubSystem(SDL_INIT_VIDEO);
     s->Quit();  // closes the display connection after a round trip: the window is gone
   }
+  SessioneVideo() = default;
   SessioneVideo(const SessioneVideo&) = delete;
   SessioneVideo& operator=(const SessioneVideo&) = delete;
 };
@@ -124,7 +227,8 @@ bool soloModificatore(SDL_Scancode s) {
 class FinestraSdl final : public Finestra {
  public:
   bool apri() {
-    if (!sessione_.s) return false;
+    AmbienteDiAvvio ambiente;  // until the window exists: Xlib may read it then too
+    if (!sessione_.avvia()) return false;
     SDL_Rect utile{0, 0, LARGHEZZA, ALTEZZA};
     if (S().GetDisplayUsableBounds(0, &utile) != 0) utile = {0, 0, LARGHEZZA, ALTEZZA};
     utile_ = utile;
@@ -140,6 +244,12 @@ class FinestraSdl final : public Finestra {
       x11_ = info.info.x11.display;
       xid_ = info.info.x11.window;
       xfd_ = ConnectionNumber(x11_);
+      sessione_.display = x11_;
+      xNostra = xid_;
+      nomeUtf8_ = sessione_.x->InternAtom(x11_, "_NET_WM_NAME", False);
+      utf8_ = sessione_.x->InternAtom(x11_, "UTF8_STRING", False);
+      // Every X event as it comes, to see the window destroyed from outside.
+      S().EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     return true;
   }
@@ -150,15 +260,19 @@ class FinestraSdl final : public Finestra {
     if (chiusa_) return;
     if (titolo_ != f.titolo) {
       titolo_ = f.titolo.empty() ? std::string("pareggio") : std::string(f.titolo);
-      S().SetWindowTitle(finestra_.get(), titolo_.c_str());
-      titoloEwmh();
+      scriviTitolo();
     }
     if (!mostrata_) {
+      if (xDistrutta) {  // SDL would wait for it to be mapped
+        abbandona();
+        return;
+      }
       S().ShowWindow(finestra_.get());  // returns once the window is mapped
       mostrata_ = true;
       adattaAiBordi();
     }
     disegna(f);
+    if (xDistrutta) abbandona();  // a failed request told
   }
 
   bool attendiTasto(const Fotogramma& f) override {
@@ -172,6 +286,12 @@ class FinestraSdl final : public Finestra {
         switch (e.type) {
           case SDL_QUIT:
             return chiudi();
+          case SDL_SYSWMEVENT:
+            if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+                e.syswm.msg->msg.x11.event.xdestroywindow.window == xid_)
+              xDistrutta = true;
+            break;
           case SDL_KEYDOWN:
             if (!e.key.repeat && !soloModificatore(e.key.keysym.scancode)) return true;
             break;
@@ -184,7 +304,9 @@ class FinestraSdl final : public Finestra {
           default:
             break;
         }
+        if (xDistrutta) return abbandona();
       }
+      if (xDistrutta) return abbandona();
       // Sleep until the X connection or the terminal has something; the
       // timeout bounds the wait where the window's descriptor is unknown.
       std::array<pollfd, 2> attese{};
@@ -211,15 +333,36 @@ class FinestraSdl final : public Finestra {
     return false;
   }
 
-  // SDL 2.26 changes only WM_NAME, while window managers show the UTF-8
-  // _NET_WM_NAME, which would keep the first title for good.
-  void titoloEwmh() {
-    if (!x11_) return;
-    sessione_.x->ChangeProperty(x11_, xid_, sessione_.x->InternAtom(x11_, "_NET_WM_NAME", False),
-                    sessione_.x->InternAtom(x11_, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(titolo_.data()),
-                    static_cast<int>(titolo_.size()));
-    sessione_.x->Flush(x11_);
+  // Another client destroyed the window: the same as closing it. Nothing
+  // may ask the server about it any more, and SDL must first take in the
+  // unmap that came before the destruction: hiding or destroying a window
+  // it still thinks shown makes it wait for an unmap that never comes.
+  bool abbandona() {
+    chiusa_ = true;
+    if (x11_) sessione_.x->Sync(x11_, False);
+    SDL_Event e;
+    while (S().PollEvent(&e)) {
+    }
+    return false;
+  }
+
+  // On X11 both title properties are written here: window managers show
+  // the UTF-8 _NET_WM_NAME, legacy ones only WM_NAME, which is Latin-1 (SDL
+  // would put the title's raw UTF-8 bytes there, shown as junk).
+  void scriviTitolo() {
+    if (!x11_) {
+      S().SetWindowTitle(finestra_.get(), titolo_.c_str());
+      return;
+    }
+    const std::string latino = titoloLatino1(titolo_);
+    const X11& x = *sessione_.x;
+    x.ChangeProperty(x11_, xid_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(latino.data()),
+                     static_cast<int>(latino.size()));
+    x.ChangeProperty(x11_, xid_, nomeUtf8_, utf8_, 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(titolo_.data()),
+                     static_cast<int>(titolo_.size()));
+    x.Flush(x11_);
   }
 
   // Decorations are known only once the window is on screen: if they push
@@ -272,6 +415,7 @@ class FinestraSdl final : public Finestra {
   int scala_ = 1;
   Display* x11_ = nullptr;
   Window xid_ = 0;
+  Atom nomeUtf8_ = None, utf8_ = None;
   int xfd_ = -1;
   std::string titolo_ = "pareggio";
   bool mostrata_ = false;

@@ -18,7 +18,11 @@ class Finestra : public Presentazione {
   virtual int scala() const noexcept = 0;
 };
 
-// nullptr when no desktop display (X11 or Wayland) is reachable.
+// nullptr when no desktop display (X11 or Wayland) is reachable. Only those
+// count: an SDL_VIDEODRIVER that names drivers showing nothing to a person
+// (dummy, offscreen, ...) is no display, and a Wayland name whose socket is
+// not there is passed over without a word on stderr. A window another
+// client destroys is a window the person closed.
 std::unique_ptr<Finestra> apriFinestraSdl();
 // The same, as the device core opens its adapters.
 std::unique_ptr<Presentazione> apriFinestra();

@@ -29,6 +29,7 @@ namespace pareggio {
   F(p, SetWindowSize) \
   F(p, SetWindowPosition) \
   F(p, PollEvent) \
+  F(p, EventState) \
   F(p, GetWindowSurface) \
   F(p, UpdateWindowSurface) \
   F(p, CreateRGBSurfaceWithFormat) \

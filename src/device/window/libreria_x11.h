@@ -2,6 +2,7 @@
 // only once SDL runs on X11 (see libreria.h).
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "device/presentation/libreria.h"
@@ -11,6 +12,8 @@ namespace pareggio {
 // The functions taken from libX11.so.6, each once.
 #define PAREGGIO_FUNZIONI_X11(F, p) \
   F(p, SetIOErrorHandler) \
+  F(p, SetErrorHandler) \
+  F(p, Sync) \
   F(p, InternAtom) \
   F(p, ChangeProperty) \
   F(p, Flush)
