@@ -26,6 +26,7 @@
 #include "device/window/finestra_quadro.h"
 #include "device/core/grafica.h"
 #include "processo.h"
+#include "riferimento.h"
 #include "xvfb.h"
 
 namespace {
@@ -34,7 +35,7 @@ using namespace pareggio;
 using namespace std::chrono_literals;
 using Orologio = std::chrono::steady_clock;
 
-const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+const std::string& ESEMPIO = prova::ESEMPIO_DIGITATO;
 const std::string FINE_REPORT = "Premi un tasto per terminare\n";
 
 // Both charts of the worked example as pareggio-png draws them, and the row
@@ -47,18 +48,9 @@ struct Riferimento {
 const Riferimento& riferimento() {
   static const Riferimento r = [] {
     Riferimento r;
-    prova::CartellaTemporanea dir;
-    prova::Opzioni o;
-    o.argv = {prova::programma("pareggio-png"), dir.percorso()};
-    o.stdinTesto = ESEMPIO;
-    o.senzaTerminale = true;
-    prova::Processo p(std::move(o));
-    if (!p.attendi(p.finito(), 30s) || p.stato() != 0) throw std::runtime_error("pareggio-png failed");
-    for (int g = 0; g < 2; ++g) {
-      auto img = prova::leggiPng(dir.percorso() + "/grafico" + std::to_string(g + 1) + ".png");
-      if (!img) throw std::runtime_error("pareggio-png wrote no charts");
-      r.grafico[g] = std::move(*img);
-    }
+    const auto& grafici = prova::graficiDellEsempio();
+    r.grafico[0] = grafici[0];
+    r.grafico[1] = grafici[1];
     int meglio = -1;
     for (int y = 0; y < r.grafico[0].altezza; ++y) {
       int diversi = 0;

@@ -14,6 +14,7 @@
 
 #include "dialogo_esecuzione.h"
 #include "processo.h"
+#include "riferimento.h"
 #include "xvfb.h"
 
 // Last, and its macros that clash with gtest's names taken back.
@@ -26,31 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+const std::string& ESEMPIO = prova::ESEMPIO_DIGITATO;
 const std::string FINE_REPORT = "Premi un tasto per terminare\n";
 
-// Both charts of the worked example as pareggio-png draws them.
-struct Riferimenti {
-  prova::Immagine grafico1, grafico2;
-};
-
-const Riferimenti& riferimenti() {
-  static const Riferimenti r = [] {
-    prova::CartellaTemporanea dir;
-    prova::Opzioni o;
-    o.argv = {prova::programma("pareggio-png"), dir.percorso()};
-    o.stdinTesto = ESEMPIO;
-    o.senzaTerminale = true;
-    prova::Processo p(std::move(o));
-    p.attendi(p.finito(), 30s);
-    if (p.stato() != 0) throw std::runtime_error("pareggio-png failed");
-    auto g1 = prova::leggiPng(dir.percorso() + "/grafico1.png");
-    auto g2 = prova::leggiPng(dir.percorso() + "/grafico2.png");
-    if (!g1 || !g2) throw std::runtime_error("pareggio-png wrote no charts");
-    return Riferimenti{*g1, *g2};
-  }();
-  return r;
-}
 
 // "" when the window shows the picture at scale k, pixel for pixel, else
 // what differs.
@@ -127,7 +106,7 @@ class FinestraE2e : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(avvia(w, h));
     id = primoGrafico();
     ASSERT_NE(id, 0u);
-    ASSERT_EQ(attendiGrafico(id, riferimenti().grafico1, k), "");
+    ASSERT_EQ(attendiGrafico(id, prova::graficiDellEsempio()[0], k), "");
   }
 
   // The program's end with `stato`, the terminal given back.
@@ -159,7 +138,7 @@ TEST_F(FinestraE2e, ScalaUnoIDueGraficiEsattiETreTasti) {
 
   // A key in the window turns to the second chart.
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "space"}));
-  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 1), "");
+  EXPECT_EQ(attendiGrafico(id, prova::graficiDellEsempio()[1], 1), "");
   EXPECT_NE(xvfb_->titolo(id).find("grafico 2"), std::string::npos);
 
   // A key on the terminal ends it.
@@ -174,7 +153,7 @@ TEST_F(FinestraE2e, ScalaDueSuUnoSchermoGrande) {
   prova::IdFinestra id = 0;
   ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id, 1920, 1200, 2));
   p_->scrivi("x");
-  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 2), "");
+  EXPECT_EQ(attendiGrafico(id, prova::graficiDellEsempio()[1], 2), "");
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "Return"}));
   p_->attendi(p_->finito());
   EXPECT_EQ(p_->stato(), 0);
@@ -196,7 +175,7 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
   // Held for a second: the server repeats it from 660 ms on. Had a repeat
   // counted, the program would have ended before the key came up.
   ASSERT_TRUE(xvfb_->tasti(id, {"keydown", "a", "sleep", "1", "keyup", "a"}));
-  EXPECT_EQ(attendiGrafico(id, riferimenti().grafico2, 1), "");
+  EXPECT_EQ(attendiGrafico(id, prova::graficiDellEsempio()[1], 1), "");
   p_->attendi(prova::mai, 300ms);
   ASSERT_TRUE(p_->inCorso());
   ASSERT_TRUE(xvfb_->tasti(id, {"key", "b"}));
@@ -208,10 +187,10 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
 // an ASCII hyphen); the others read the UTF-8 _NET_WM_NAME.
 TEST_F(FinestraE2e, IlTitoloLeggibileDaOgniWindowManager) {
   avvia(1024, 768);
-  const auto& r = riferimenti();
+  const auto& r = prova::graficiDellEsempio();
   const auto id = primoGrafico();
   ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  ASSERT_EQ(attendiGrafico(id, r[0], 1), "");
   for (const char* n : {"1", "2"}) {
     const auto legacy = proprieta(xvfb_->display(), id, "WM_NAME");
     const auto ewmh = proprieta(xvfb_->display(), id, "_NET_WM_NAME");
@@ -221,7 +200,7 @@ TEST_F(FinestraE2e, IlTitoloLeggibileDaOgniWindowManager) {
     EXPECT_EQ(ewmh.valore, std::string("pareggio \xe2\x80\x93 grafico ") + n);
     if (*n == '1') {
       p_->scrivi(" ");
-      ASSERT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+      ASSERT_EQ(attendiGrafico(id, r[1], 1), "");
     }
   }
   p_->scrivi(" ");
@@ -235,13 +214,13 @@ class DistruttaDaFuori : public FinestraE2e, public ::testing::WithParamInterfac
 
 TEST_P(DistruttaDaFuori, FiniscePulitaComeUnaChiusura) {
   avvia(1024, 768);
-  const auto& r = riferimenti();
+  const auto& r = prova::graficiDellEsempio();
   const auto id = primoGrafico();
   ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, r.grafico1, 1), "");
+  ASSERT_EQ(attendiGrafico(id, r[0], 1), "");
   if (GetParam() == 2) {
     p_->scrivi(" ");
-    ASSERT_EQ(attendiGrafico(id, r.grafico2, 1), "");
+    ASSERT_EQ(attendiGrafico(id, r[1], 1), "");
   }
   ASSERT_EQ(xvfb_->esegui({"xdotool", "windowclose", std::to_string(id)}), 0);
   p_->attendi(p_->finito(), 10s);
