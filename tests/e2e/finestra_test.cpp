@@ -186,11 +186,9 @@ TEST_F(FinestraE2e, UnTastoTenutoContaUnaVolta) {
 // Window managers that read only WM_NAME get it in Latin-1 (the en dash as
 // an ASCII hyphen); the others read the UTF-8 _NET_WM_NAME.
 TEST_F(FinestraE2e, IlTitoloLeggibileDaOgniWindowManager) {
-  avvia(1024, 768);
   const auto& r = prova::graficiDellEsempio();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, r[0], 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   for (const char* n : {"1", "2"}) {
     const auto legacy = proprieta(xvfb_->display(), id, "WM_NAME");
     const auto ewmh = proprieta(xvfb_->display(), id, "_NET_WM_NAME");
@@ -213,11 +211,9 @@ TEST_F(FinestraE2e, IlTitoloLeggibileDaOgniWindowManager) {
 class DistruttaDaFuori : public FinestraE2e, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DistruttaDaFuori, FiniscePulitaComeUnaChiusura) {
-  avvia(1024, 768);
   const auto& r = prova::graficiDellEsempio();
-  const auto id = primoGrafico();
-  ASSERT_NE(id, 0u);
-  ASSERT_EQ(attendiGrafico(id, r[0], 1), "");
+  prova::IdFinestra id = 0;
+  ASSERT_NO_FATAL_FAILURE(finoAlPrimoGrafico(id));
   if (GetParam() == 2) {
     p_->scrivi(" ");
     ASSERT_EQ(attendiGrafico(id, r[1], 1), "");
