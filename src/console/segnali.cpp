@@ -158,4 +158,13 @@ void AvvisoRidimensione::svuota() noexcept {
   }
 }
 
+SegnaliTrattenuti::SegnaliTrattenuti() noexcept {
+  sigset_t s;
+  sigfillset(&s);
+  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&s, sig);
+  ::sigprocmask(SIG_BLOCK, &s, &prima_);
+}
+
+SegnaliTrattenuti::~SegnaliTrattenuti() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
+
 }  // namespace pareggio

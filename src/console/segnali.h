@@ -39,4 +39,21 @@ class AvvisoRidimensione {
   bool installato_ = false;
 };
 
+// Holds back, for as long as it lives, every signal that can end or stop
+// the run from outside (Ctrl-C, SIGTERM, a hang-up, Ctrl-Z, ...), so that
+// a step its handler must not see half done (a write of the program's
+// output, the exchange of a set of files) is done whole first. The faults
+// a bug raises here stay open: held back, they would kill the process
+// without its handler.
+class SegnaliTrattenuti {
+ public:
+  SegnaliTrattenuti() noexcept;
+  ~SegnaliTrattenuti();
+  SegnaliTrattenuti(const SegnaliTrattenuti&) = delete;
+  SegnaliTrattenuti& operator=(const SegnaliTrattenuti&) = delete;
+
+ private:
+  sigset_t prima_{};
+};
+
 }  // namespace pareggio

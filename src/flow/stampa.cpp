@@ -27,6 +27,8 @@
 #include <memory>
 #include <new>
 
+#include "console/segnali.h"
+
 namespace pareggio {
 
 namespace {
@@ -63,27 +65,12 @@ bool attendiSpazio(int ms) noexcept {
   return ::poll(&p, 1, ms) != 0;  // an error or EINTR: let the write tell
 }
 
-class SegnaliBloccati {
- public:
-  SegnaliBloccati() noexcept {
-    sigset_t tutti;
-    sigfillset(&tutti);
-    ::sigprocmask(SIG_BLOCK, &tutti, &prima_);
-  }
-  ~SegnaliBloccati() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
-  SegnaliBloccati(const SegnaliBloccati&) = delete;
-  SegnaliBloccati& operator=(const SegnaliBloccati&) = delete;
-
- private:
-  sigset_t prima_;
-};
-
 enum class Esito { altro, attesa, fine };
 
 // One write with signals blocked. Once everything is out (or lost to a
 // write error) the buffer starts again from its head.
 Esito scriviUnaVolta(bool tutto) noexcept {
-  SegnaliBloccati bloccati;
+  const SegnaliTrattenuti trattenuti;
   const std::size_t da = scritti.load();
   const std::size_t a = pieno.load();
   if (da < a) {
