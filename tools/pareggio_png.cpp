@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,15 +92,15 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
 
 // --------------------------------------------------------------- pictures
 
-// A palette PNG whose indices are the screen's: index 0 shows the
-// background colour, as on the screen.
-std::string codificaPng(std::span<const std::uint8_t> pixel, const Tavolozza& t,
-                        std::uint8_t sfondo) {
+// The picture the device holds, as a palette PNG whose indices are the
+// screen's: index 0 shows the background colour, as on the screen.
+std::string pngDelFotogramma(CodificatorePng& codificatore) {
+  const Fotogramma f = fotogrammaCorrente();
   std::array<Rgb, 16> mappa{};
-  for (std::size_t i = 0; i < 16; ++i) mappa[i] = t[i == 0 ? (sfondo & 0x0F) : i];
-  auto png = codificaPngTavolozza(pixel, LARGHEZZA, ALTEZZA, mappa);
+  for (std::size_t i = 0; i < 16; ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
+  auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
   if (!png) throw ErroreUscita("cannot encode the picture");
-  return std::string(png->begin(), png->end());
+  return std::move(*png);
 }
 
 // Chart 2 with its scale: the same layers as disegnaSecondoGrafico, the
@@ -120,17 +119,6 @@ void disegnaSecondoConScala(const StatoRun& s) {
 struct Grafico {
   std::string png, svg;
 };
-
-// The picture the device holds, as the files asked for. The PNG is encoded
-// on another thread (the encodings are most of the tool's time), from a copy.
-std::future<std::string> pngInParallelo(const Scelte& sc) {
-  if (!sc.png) return {};
-  const Fotogramma f = fotogrammaCorrente();
-  auto pixel = std::make_shared<std::vector<std::uint8_t>>(f.pixel.begin(), f.pixel.end());
-  const Tavolozza t = *f.tavolozza;
-  const std::uint8_t sfondo = f.sfondo;
-  return std::async(std::launch::async, [pixel, t, sfondo] { return codificaPng(*pixel, t, sfondo); });
-}
 
 std::string svgDelRegistro(const RegistroDisegno& r, int quale) {
   if (r.incompleto) throw ErroreUscita("not enough memory to record the drawing for the SVG");
@@ -177,22 +165,22 @@ int esegui(const Scelte& sc) {
   RegistroDisegno registro;
   if (sc.svg) registraDisegno(&registro);
 
+  // Both pictures on this thread, one after the other: a second thread
+  // cost more (its start, its own heap's pages, a second zlib stream) than
+  // encoding beside the drawing saved.
+  CodificatorePng codificatore;
   Grafico g1, g2;
   disegnaPrimoGrafico(s);
   if (sc.scala) disegnaScala();
-  auto png1 = pngInParallelo(sc);
+  if (sc.png) g1.png = pngDelFotogramma(codificatore);
   if (sc.svg) g1.svg = svgDelRegistro(registro, 1);
   registro = {};
 
   if (sc.scala) disegnaSecondoConScala(s);
   else disegnaSecondoGrafico(s);
-  auto png2 = pngInParallelo(sc);
+  if (sc.png) g2.png = pngDelFotogramma(codificatore);
   if (sc.svg) g2.svg = svgDelRegistro(registro, 2);
   registraDisegno(nullptr);
-  if (sc.png) {
-    g1.png = png1.get();
-    g2.png = png2.get();
-  }
   cleardevice();
   closegraph();
 

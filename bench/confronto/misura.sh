@@ -16,13 +16,17 @@
 # goals beside each ratio. Exit status 1 when a goal is missed.
 # Usage: bench/confronto/misura.sh [BIN_DIR]   (default build/release/bin)
 # GIRI (default 150) and GIRI_GRANDE (default 40, for 32 767 points) set the
-# counted rounds, RISCALDO (default 5) the warm-up rounds.
+# counted rounds, RISCALDO (default 5) the warm-up rounds. SOLO=png times
+# only pareggio-png against gnuplot (png terminal) and Python, and prints
+# only that table, the goals checked being its own.
 set -euo pipefail
 qui=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/release/bin}" && pwd)
 giri=${GIRI:-150}
 giriGrande=${GIRI_GRANDE:-40}
 riscaldo=${RISCALDO:-5}
+solo=${SOLO:-}
+case $solo in '' | png) ;; *) echo "SOLO is empty or png, not '$solo'" >&2; exit 2 ;; esac
 python=/usr/bin/python3  # Debian's, with Debian's numpy and matplotlib
 gnuplot=/usr/bin/gnuplot
 lavoro=$(mktemp -d)
@@ -66,29 +70,35 @@ for n in "${punti[@]}"; do
   [ "$n" -gt 1000 ] && g=$giriGrande
   mkdir -p "$lavoro/testo$n" "$lavoro/grafici$n" "$lavoro/png$n" "$lavoro/gp$n" "$lavoro/gc$n" "$lavoro/py$n"
 
-  echo "== text phase and report, $n points ($g rounds)"
-  "$lavoro/cronometro" -g "$g" -w "$riscaldo" -r semplice -v "$lavoro/testo$n" -t "$lavoro/testo$n.tsv" \
-    :: pareggio "$lavoro/d$n.txt" "$bin" "$bin/pareggio" \
-    :: semplice "$lavoro/d$n.txt" "$lavoro" "$lavoro/semplice" \
-    :: nudo "$lavoro/d$n.txt" "$lavoro" "$lavoro/nudo" ||
-    { echo "a run ended otherwise than its first" >&2; exit 1; }
-  # The plain programs must print what pareggio prints up to its chart phase.
-  v=$lavoro/testo$n
-  cmp -s "$v/semplice.out" "$v/nudo.out" &&
-    cmp -s -n "$(stat -c %s "$v/semplice.out")" "$v/semplice.out" "$v/pareggio.out" &&
-    grep -q 'Graphics hardware not detected' "$v/pareggio.out" ||
-    { echo "the plain programs' report differs from pareggio's for $n points" >&2; exit 1; }
+  if [ -z "$solo" ]; then
+    echo "== text phase and report, $n points ($g rounds)"
+    "$lavoro/cronometro" -g "$g" -w "$riscaldo" -r semplice -v "$lavoro/testo$n" -t "$lavoro/testo$n.tsv" \
+      :: pareggio "$lavoro/d$n.txt" "$bin" "$bin/pareggio" \
+      :: semplice "$lavoro/d$n.txt" "$lavoro" "$lavoro/semplice" \
+      :: nudo "$lavoro/d$n.txt" "$lavoro" "$lavoro/nudo" ||
+      { echo "a run ended otherwise than its first" >&2; exit 1; }
+    # The plain programs must print what pareggio prints up to its chart phase.
+    v=$lavoro/testo$n
+    cmp -s "$v/semplice.out" "$v/nudo.out" &&
+      cmp -s -n "$(stat -c %s "$v/semplice.out")" "$v/semplice.out" "$v/pareggio.out" &&
+      grep -q 'Graphics hardware not detected' "$v/pareggio.out" ||
+      { echo "the plain programs' report differs from pareggio's for $n points" >&2; exit 1; }
+  fi
 
   echo "== both charts as PNG, $n points ($g rounds)"
+  cairo=(:: gnuplot-pngcairo /dev/null "$lavoro" "$gnuplot"
+    -e "dati='$lavoro/p$n.dat'; prezzo=30; uscita='$lavoro/gc$n'; terminale='pngcairo'" "$qui/grafici.gp")
+  [ -n "$solo" ] && cairo=()
   "$lavoro/cronometro" -g "$g" -w "$riscaldo" -r pareggio-png -v "$lavoro/grafici$n" -t "$lavoro/grafici$n.tsv" \
     :: pareggio-png "$lavoro/d$n.txt" "$bin" "$bin/pareggio-png" "$lavoro/png$n" \
     :: gnuplot-png /dev/null "$lavoro" "$gnuplot" \
          -e "dati='$lavoro/p$n.dat'; prezzo=30; uscita='$lavoro/gp$n'; terminale='png'" "$qui/grafici.gp" \
-    :: gnuplot-pngcairo /dev/null "$lavoro" "$gnuplot" \
-         -e "dati='$lavoro/p$n.dat'; prezzo=30; uscita='$lavoro/gc$n'; terminale='pngcairo'" "$qui/grafici.gp" \
+    "${cairo[@]}" \
     :: python /dev/null "$lavoro" "$python" "$qui/grafici.py" "$lavoro/p$n.dat" 30 "$lavoro/py$n" ||
     { echo "a run ended otherwise than its first" >&2; exit 1; }
-  for d in png gp gc py; do
+  controllati=(png gp gc py)
+  [ -n "$solo" ] && controllati=(png gp py)
+  for d in "${controllati[@]}"; do
     for f in grafico1 grafico2; do
       png640x480 "$lavoro/$d$n/$f.png" || { echo "no 640 x 480 $d$n/$f.png" >&2; exit 1; }
     done
@@ -96,7 +106,7 @@ for n in "${punti[@]}"; do
 done
 
 # The tables, with the goals beside each ratio.
-awk -v lavoro="$lavoro" -v punti="${punti[*]}" -v giri="$giri" -v giriGrande="$giriGrande" \
+awk -v lavoro="$lavoro" -v solo="$solo" -v punti="${punti[*]}" -v giri="$giri" -v giriGrande="$giriGrande" \
   -v carico="$(cut -d' ' -f1-3 /proc/loadavg)" -v cpu="$(nproc)" '
 function leggi(file, chiave,   riga, c, i, campi) {
   while ((getline riga < file) > 0) {
@@ -117,7 +127,11 @@ function meta(testo, ok) {
 }
 BEGIN {
   n = split(punti, p, " ")
-  for (i = 1; i <= n; i++) { leggi(lavoro "/testo" p[i] ".tsv", "t" p[i]); leggi(lavoro "/grafici" p[i] ".tsv", "g" p[i]) }
+  for (i = 1; i <= n; i++) {
+    if (solo == "") leggi(lavoro "/testo" p[i] ".tsv", "t" p[i])
+    leggi(lavoro "/grafici" p[i] ".tsv", "g" p[i])
+  }
+  if (solo == "") {
   print ""
   print "Text phase and report, input from a file, no terminal (median wall time; peak memory: highest of all runs):"
   print ""
@@ -131,6 +145,7 @@ BEGIN {
     gn = (p[i] == 32767) ? meta("< 1", rn < 1) : meta("", 1)
     printf "| %s | %s | %s | %s | %.2f | %s | %.2f | %s | %s | %s |\n", p[i], ms(sp), ms(nu), ms(pa), rs, gs, rn, gn, mb(mem), meta("≤ 8 MB", mem <= 8192)
   }
+  }
   print ""
   print "Both charts as PNG files (median wall time; how many times faster pareggio-png is):"
   print ""
@@ -140,14 +155,14 @@ BEGIN {
     k = "g" p[i]
     pp = v[k, "pareggio-png", "mediana_ms"]; gp = v[k, "gnuplot-png", "mediana_ms"]
     gc = v[k, "gnuplot-pngcairo", "mediana_ms"]; py = v[k, "python", "mediana_ms"]
-    rg = gp / pp; rc = gc / pp; ry = py / pp; mem = v[k, "pareggio-png", "picco_max_kb"]
+    rg = gp / pp; rc = (gc == "") ? 0 : gc / pp; ry = py / pp; mem = v[k, "pareggio-png", "picco_max_kb"]
     grande = p[i] > 1000
     printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p[i], ms(pp), ms(gp), volte(rg),
-      grande ? meta("≥ 10×", rg >= 10) : meta("≥ 20×", rg >= 20), ms(gc), volte(rc), ms(py), volte(ry),
+      grande ? meta("≥ 10×", rg >= 10) : meta("≥ 20×", rg >= 20), (gc == "") ? "—" : ms(gc), (gc == "") ? "—" : volte(rc), ms(py), volte(ry),
       grande ? meta("≥ 10×", ry >= 10) : meta("≥ 150×", ry >= 150), mb(mem), meta("≤ 8 MB", mem <= 8192)
   }
   print ""
-  print "Peak memory, median of the runs: " \
+  if (solo == "") print "Peak memory, median of the runs: " \
     "pareggio " mb(v["t4", "pareggio", "picco_kb"]) "–" mb(v["t32767", "pareggio", "picco_kb"]) \
     ", plain C " mb(v["t4", "semplice", "picco_kb"]) "–" mb(v["t32767", "semplice", "picco_kb"]) \
     ", pareggio-png " mb(v["g4", "pareggio-png", "picco_kb"]) "–" mb(v["g32767", "pareggio-png", "picco_kb"]) \
