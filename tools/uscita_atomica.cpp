@@ -63,26 +63,6 @@ void dimentica(int cartella, const std::string& nome) noexcept {
     if (r.cartella.load() == cartella && nome == r.nome.data()) r.cartella.store(-1);
 }
 
-// Every signal that can end or stop a run from outside, held back while a
-// temporary is created and registered, and while the set is committed; the
-// faults a bug raises in this very code are left alone (blocked, they would
-// kill the process without its handler).
-class BloccoSegnali {
- public:
-  BloccoSegnali() noexcept {
-    sigset_t s;
-    sigfillset(&s);
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&s, sig);
-    ::sigprocmask(SIG_BLOCK, &s, &prima_);
-  }
-  ~BloccoSegnali() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
-  BloccoSegnali(const BloccoSegnali&) = delete;
-  BloccoSegnali& operator=(const BloccoSegnali&) = delete;
-
- private:
-  sigset_t prima_{};
-};
-
 // A hidden name beside the target, new each call.
 std::string nomeTemporaneo(const std::string& nome) {
   static unsigned contatore = 0;
@@ -166,7 +146,7 @@ CartellaDiUscita::CartellaDiUscita(std::string percorso) : percorso_(std::move(p
   std::string prova;
   int fd = -1;
   {
-    BloccoSegnali b;
+    const SegnaliTrattenuti trattenuti;
     fd = creaNuovo(fd_, prova, "pareggio-prova");
     if (fd >= 0) registra(fd_, prova);
   }
@@ -178,7 +158,7 @@ CartellaDiUscita::CartellaDiUscita(std::string percorso) : percorso_(std::move(p
   }
   ::close(fd);
   ::unlinkat(fd_, prova.c_str(), 0);
-  BloccoSegnali b;
+  const SegnaliTrattenuti trattenuti;
   dimentica(fd_, prova);
 }
 
@@ -204,7 +184,7 @@ void InsiemeDiUscita::verificaDestinazioni() const {
 }
 
 void InsiemeDiUscita::rimuoviTemporanei() noexcept {
-  BloccoSegnali b;
+  const SegnaliTrattenuti trattenuti;
   for (auto& d : destinazioni_)
     if (!d.temporaneo.empty()) {
       ::unlinkat(d.cartella->fd(), d.temporaneo.c_str(), 0);
@@ -217,7 +197,7 @@ void InsiemeDiUscita::creaTemporaneo(Destinazione& d, const std::string& contenu
   const int cartella = d.cartella->fd();
   int fd = -1;
   {
-    BloccoSegnali b;
+    const SegnaliTrattenuti trattenuti;
     std::string nome;
     fd = creaNuovo(cartella, nome, d.nome);
     if (fd < 0) fallisci(conErrno(d.cartella->nomina(d.nome), errno));
@@ -241,7 +221,7 @@ void InsiemeDiUscita::scrivi(const std::vector<std::string>& contenuti) {
   enum class Fatto { nuovo, scambiato };
   std::vector<Fatto> fatti;
   fatti.reserve(destinazioni_.size());
-  BloccoSegnali b;
+  const SegnaliTrattenuti trattenuti;
   // Undoes what was committed, last first: each temporary name then holds
   // the new contents again, and the destructor removes it.
   auto annulla = [&]() noexcept {
