@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "../device/terminale_schermo.h"
+#include "terminale_schermo.h"
 #include "processo.h"
 #include "xvfb.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "esempio.h"
-#include "../device/terminale_schermo.h"
+#include "terminale_schermo.h"
 #include "device/terminal/terminale_riduzione.h"
 #include "dialogo_esecuzione.h"
 #include "processo.h"

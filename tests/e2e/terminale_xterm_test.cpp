@@ -15,7 +15,7 @@
 
 #include "device/terminal/terminale_riduzione.h"
 #include "esempio.h"
-#include "../device/terminale_schermo.h"
+#include "terminale_schermo.h"
 #include "processo.h"
 #include "xvfb.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "../e2e/dialogo_modello.h"
+#include "dialogo_modello.h"
 #include "lanciatore.h"
 #include "processo.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "../e2e/dialogo_modello.h"
+#include "dialogo_modello.h"
 #include "lanciatore.h"
 #include "processo.h"
 
