@@ -87,10 +87,12 @@ extern "C" void allaRidimensione(int) {
 }
 
 // Installs the handler unless the signal was ignored at start (nohup, a
-// shell without job control), which it then stays.
+// shell without job control), which it then stays. One call installs it and
+// reads what was there, two for an ignored one: a signal caught in between
+// finds the earlier disposition in prima and is ignored all the same.
 void installa(int sig, const struct sigaction& azione) {
-  if (::sigaction(sig, nullptr, &prima[sig]) != 0 || prima[sig].sa_handler == SIG_IGN) return;
-  ::sigaction(sig, &azione, nullptr);
+  if (::sigaction(sig, &azione, &prima[sig]) != 0) return;
+  if (prima[sig].sa_handler == SIG_IGN) ::sigaction(sig, &prima[sig], nullptr);
 }
 
 // A handler that restarts interrupted calls, with `trattenuto` held back
