@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Finestre, Componi,
                          ::testing::Values(CasoComponi{640, 480, 640},    // exact
                                            CasoComponi{1280, 960, 1280},  // scale 2
                                            CasoComponi{1300, 1001, 1304}, // 2, border, padding
+                                           CasoComponi{1283, 963, 1283},  // 2, odd border
                                            CasoComponi{700, 500, 700},    // 1, border
                                            CasoComponi{1921, 1441, 1921}, // 3, odd border
                                            CasoComponi{601, 401, 608}));  // cut off, centred
