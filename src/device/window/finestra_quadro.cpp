@@ -10,9 +10,9 @@ namespace pareggio {
 
 namespace {
 
-// One window row at scale 2 from picture row s: window columns da ... a
-// (counted from the picture's left edge, a - da whole pixels of the row)
-// written at d + scarto + da. An odd da or a starts or ends half a pair.
+// Window row d at scale 2 from picture row s, columns scarto + da up to
+// scarto + a (not included): da and a count from the picture's left edge, so
+// column c shows picture pixel c / 2. An odd da or a cuts a pair in half.
 void componiRigaDoppia(const std::uint8_t* s, const std::array<std::uint64_t, 16>& coppie,
                        std::uint32_t* d, int da, int a, int scarto) noexcept {
   std::uint32_t* q = d + scarto;
