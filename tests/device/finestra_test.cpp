@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Finestre, Componi,
                          ::testing::Values(CasoComponi{640, 480, 640},    // exact
                                            CasoComponi{1280, 960, 1280},  // scale 2
                                            CasoComponi{1300, 1001, 1304}, // 2, border, padding
+                                           CasoComponi{1283, 963, 1283},  // 2, odd border
                                            CasoComponi{700, 500, 700},    // 1, border
                                            CasoComponi{1921, 1441, 1921}, // 3, odd border
                                            CasoComponi{601, 401, 608}));  // cut off, centred
@@ -267,11 +268,16 @@ TEST(AmbienteDiAvvio, TornaComEra) {
   a.imposta("SDL_VIDEODRIVER", nullptr);
   a.imposta("XCOMPOSEFILE", "/prima/Compose");
   a.imposta("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  a.imposta("LC_ALL", "it_IT.UTF-8");
+  a.imposta("XMODIFIERS", nullptr);
   auto f = apriFinestraSdl();
   ASSERT_NE(f, nullptr);
   ASSERT_NE(std::getenv("XCOMPOSEFILE"), nullptr);
   EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/prima/Compose");
   EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+  ASSERT_NE(std::getenv("LC_ALL"), nullptr);
+  EXPECT_STREQ(std::getenv("LC_ALL"), "it_IT.UTF-8");
+  EXPECT_EQ(std::getenv("XMODIFIERS"), nullptr);
 }
 
 TEST_F(FinestraVera, MostraIlQuadroEsattoConLoSfondoETitolo) {
@@ -310,6 +316,27 @@ TEST_F(FinestraVera, ScalaDueERidisegnoCentratoDopoIlRidimensionamento) {
   ASSERT_EQ(xvfb_->esegui({"xdotool", "windowsize", std::to_string(*id), "1400", "1000"}), 0);
   EXPECT_EQ(attendiQuadro(*id, 1400, 1000, 15, 2, 60, 20), "");
 
+  ASSERT_TRUE(xvfb_->tasti(*id, {"key", "space"}));
+  EXPECT_TRUE(esito(attesa, *id));
+}
+
+// With no backing store a window mapped again is empty: the exposure that
+// follows must put the picture back, exact, also after a resize.
+TEST_F(FinestraVera, RimappataMostraDiNuovoIlQuadro) {
+  apri(1920, 1200);
+  const Fotogramma f = fotogramma("pareggio – grafico 1", 15);
+  auto attesa = inAttesa(f);
+  auto id = xvfb_->attendiFinestra("pareggio");
+  ASSERT_TRUE(id);
+  const std::string finestra = std::to_string(*id);
+  EXPECT_EQ(attendiQuadro(*id, 1280, 960, 15, 2, 0, 0), "");
+  for (const char* lato : {"1280", "1290"}) {
+    ASSERT_EQ(xvfb_->esegui({"xdotool", "windowsize", "--sync", finestra, lato, "970"}), 0);
+    ASSERT_EQ(xvfb_->esegui({"xdotool", "windowunmap", "--sync", finestra}), 0);
+    ASSERT_EQ(xvfb_->esegui({"xdotool", "windowmap", "--sync", finestra}), 0);
+    const int w = std::stoi(lato);
+    EXPECT_EQ(attendiQuadro(*id, w, 970, 15, 2, (w - 1280) / 2, 5), "") << lato;
+  }
   ASSERT_TRUE(xvfb_->tasti(*id, {"key", "space"}));
   EXPECT_TRUE(esito(attesa, *id));
 }

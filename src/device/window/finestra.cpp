@@ -5,10 +5,13 @@
 #include "device/window/finestra.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -115,12 +118,18 @@ bool desktop(const char* pilota) {
 // The window takes no text, only key presses, so it needs neither Xlib's
 // Compose table (parsing the locale's one costs about 12 ms) nor D-Bus
 // (SDL asks the session bus for an input method and a screensaver
-// inhibitor; with no bus, libdbus forks dbus-launch to look for one).
+// inhibitor; with no bus, libdbus forks dbus-launch to look for one), nor
+// an input method at all: SDL sets the user's locale to open one, which
+// loads that locale and parses Xlib's locale tables for it (about half a
+// millisecond), and an input method server (XMODIFIERS) would cost round
+// trips to it. Key presses come from key codes, whatever the locale.
 class AmbienteDiAvvio {
  public:
   AmbienteDiAvvio() {
     imposta("XCOMPOSEFILE", "/dev/null");
     imposta("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    imposta("LC_ALL", "C");
+    imposta("XMODIFIERS", "@im=none");
   }
   ~AmbienteDiAvvio() {
     for (auto it = prima_.rbegin(); it != prima_.rend(); ++it) {
@@ -297,9 +306,13 @@ class FinestraSdl final : public Finestra {
             break;
           case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return chiudi();
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            // The surface still holds f unless the size changed: an exposure
+            // (the one that follows the mapping, a window uncovered) needs
+            // it only put again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED &&
+                S().UpdateWindowSurface(finestra_.get()) != 0)
               disegna(f);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) disegna(f);
             break;
           default:
             break;
@@ -400,6 +413,10 @@ class FinestraSdl final : public Finestra {
     }
     const std::uint32_t nero = S().MapRGB(bersaglio->format, 0, 0, 0);
     if (SDL_MUSTLOCK(bersaglio)) S().LockSurface(bersaglio);
+    if (diretta && s->pixels != pronti_) {
+      prepara(s);
+      pronti_ = s->pixels;
+    }
     const int passo = bersaglio->pitch / 4;
     std::span<std::uint32_t> dest(static_cast<std::uint32_t*>(bersaglio->pixels),
                                   static_cast<std::size_t>(passo) * static_cast<std::size_t>(bersaglio->h));
@@ -407,6 +424,19 @@ class FinestraSdl final : public Finestra {
     if (SDL_MUSTLOCK(bersaglio)) S().UnlockSurface(bersaglio);
     if (!diretta) S().UpperBlit(bersaglio, nullptr, s, nullptr);
     S().UpdateWindowSurface(finestra_.get());
+  }
+
+  // A new surface (on X11 a new shared memory segment) has no pages yet:
+  // composing into it would take a page fault every 4 KiB, more than a
+  // millisecond at scale 2. One call maps them all first. Only whole pages
+  // inside the pixels are named; a kernel without the call just faults.
+  static void prepara(const SDL_Surface* s) noexcept {
+    const auto pagina = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto inizio = reinterpret_cast<std::uintptr_t>(s->pixels);
+    const auto fine = inizio + static_cast<std::uintptr_t>(s->pitch) * static_cast<std::uintptr_t>(s->h);
+    const std::uintptr_t da = (inizio + pagina - 1) / pagina * pagina, a = fine / pagina * pagina;
+    if (pagina > 1 && da < a)
+      ::madvise(reinterpret_cast<void*>(da), static_cast<std::size_t>(a - da), MADV_POPULATE_WRITE);
   }
 
   SessioneVideo sessione_;  // first in, last out: it outlives the window
@@ -420,6 +450,7 @@ class FinestraSdl final : public Finestra {
   std::string titolo_ = "pareggio";
   bool mostrata_ = false;
   bool chiusa_ = false;
+  const void* pronti_ = nullptr;  // the surface pixels whose pages prepara() mapped
 };
 
 }  // namespace

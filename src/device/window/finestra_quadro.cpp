@@ -8,6 +8,25 @@
 
 namespace pareggio {
 
+namespace {
+
+// Window row d at scale 2 from picture row s, columns scarto + da up to
+// scarto + a (not included): da and a count from the picture's left edge, so
+// column c shows picture pixel c / 2. An odd da or a cuts a pair in half.
+void componiRigaDoppia(const std::uint8_t* s, const std::array<std::uint64_t, 16>& coppie,
+                       std::uint32_t* d, int da, int a, int scarto) noexcept {
+  std::uint32_t* q = d + scarto;
+  int c = da;
+  if (c < a && c % 2 != 0) {
+    q[c] = static_cast<std::uint32_t>(coppie[s[c / 2] & 0x0F]);
+    ++c;
+  }
+  for (; c + 1 < a; c += 2) std::memcpy(q + c, &coppie[s[c / 2] & 0x0F], sizeof(std::uint64_t));
+  if (c < a) q[c] = static_cast<std::uint32_t>(coppie[s[c / 2] & 0x0F]);
+}
+
+}  // namespace
+
 int scalaMassima(int w, int h) noexcept {
   return std::max(1, std::min(w / LARGHEZZA, h / ALTEZZA));
 }
@@ -30,6 +49,9 @@ void componi(std::span<const std::uint8_t> pixel,
   const int k = p.scala;
   const int c0 = std::clamp(p.x, 0, w);
   const int c1 = std::clamp(p.x + LARGHEZZA * k, 0, w);
+  std::array<std::uint64_t, 16> coppie{};
+  for (std::size_t i = 0; i < coppie.size(); ++i)
+    coppie[i] = colori[i] | (std::uint64_t{colori[i]} << 32);
 
   for (std::size_t r = 0; r < righe; ++r) {
     std::uint32_t* d = dest.data() + r * static_cast<std::size_t>(passo);
@@ -48,6 +70,12 @@ void componi(std::span<const std::uint8_t> pixel,
     const std::uint8_t* s = pixel.data() + static_cast<std::size_t>(sy / k) * LARGHEZZA;
     if (k == 1) {
       for (int c = c0; c < c1; ++c) d[c] = colori[s[c - p.x] & 0x0F];
+      continue;
+    }
+    if (k == 2) {
+      // The scale of a common screen, and the one a later chart waits on:
+      // one two-pixel store per picture pixel.
+      componiRigaDoppia(s, coppie, d, c0 - p.x, c1 - p.x, p.x);
       continue;
     }
     // Picture pixel sx covers columns p.x + sx * k ... p.x + sx * k + k - 1.
