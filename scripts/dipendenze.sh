@@ -10,7 +10,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ make pkg-config libsdl2-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev
        libgsl-dev nlohmann-json3-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth xdotool x11-apps xterm xfonts-base fonts-dejavu-core libsixel-bin imagemagick
+      xvfb xauth xdotool x11-apps xterm xfonts-base fonts-dejavu-core libsixel-bin
       clang libclang-rt-14-dev
       python3-statsmodels python3-scipy
       librsvg2-bin libxml2-utils w3c-sgml-lib
