@@ -3,17 +3,17 @@
 //
 // Contract: scrivi() first writes each file to a new temporary beside its
 // target, then commits with every signal that can end the run from outside
-// held back (console/segnali.h; the renames take microseconds): each
-// target is exchanged with its temporary (renameat2 RENAME_EXCHANGE; the
-// old file comes back under the temporary name) or, where there is none
-// yet, the temporary is renamed to it (RENAME_NOREPLACE). A failure rolls back what was committed, in reverse;
-// after success the old copies go. A target that exists and is not a
-// regular file or a symlink is an error naming it, and nothing is moved; a
-// symlink is replaced itself, never followed. Whatever fails, no temporary
-// is left: the set's destructor removes them, and so does a signal that
-// ends the run (the removal is registered with the console module's signal
-// handler, async-signal-safe). Errors are ErroreUscita, with a message that
-// names the file or folder and what failed.
+// held back (console/segnali.h; the renames take microseconds): each target
+// is exchanged with its temporary (renameat2 RENAME_EXCHANGE; the old file
+// comes back under the temporary name) or, where there is none yet, the
+// temporary is renamed to it (RENAME_NOREPLACE). A failure rolls back what
+// was committed, in reverse; after success the old copies go. A target that
+// exists and is not a regular file or a symlink is an error naming it, and
+// nothing is moved; a symlink is replaced itself, never followed. Whatever
+// fails, no temporary is left: the set's destructor removes them, and so does
+// a signal that ends the run (the removal is registered with the console
+// module's signal handler, async-signal-safe). Errors are ErroreUscita, with
+// a message that names the file or folder and what failed.
 #pragma once
 
 #include <sys/types.h>
