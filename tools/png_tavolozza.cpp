@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace {
 
 // Bytes of one row of image data: its filter byte and two pixels a byte.
 std::size_t byteDiRiga(std::size_t w) { return 1 + (w + 1) / 2; }
+
+// The packed rows deflated at a time, and the output room added at a time.
+constexpr std::size_t BYTE_PER_BLOCCO = 8 * 1024;
 
 void aggiungiU32(std::string& s, std::uint32_t v) {
   s.push_back(static_cast<char>(v >> 24));
@@ -38,18 +42,19 @@ std::size_t apriChunk(std::string& s, std::string_view tipo) {
   return inizio;
 }
 
-// Each row: its filter byte 0, then two pixels a byte.
-void impacchetta(std::span<const std::uint8_t> indici, std::size_t w, std::size_t h,
-                 std::uint8_t* righe) {
-  const std::size_t passo = byteDiRiga(w);
+// Rows [da, a) of the picture, each its filter byte 0, then two pixels a
+// byte, one after the other into `righe`.
+void impacchetta(std::span<const std::uint8_t> indici, std::size_t w, std::size_t da,
+                 std::size_t a, std::uint8_t* righe) {
   const std::size_t coppie = w / 2;
-  for (std::size_t y = 0; y < h; ++y) {
-    const std::uint8_t* da = indici.data() + y * w;
-    std::uint8_t* a = righe + y * passo;
-    a[0] = 0;
+  for (std::size_t y = da; y < a; ++y) {
+    const std::uint8_t* riga = indici.data() + y * w;
+    righe[0] = 0;
     for (std::size_t i = 0; i < coppie; ++i)
-      a[1 + i] = static_cast<std::uint8_t>((da[2 * i] & 0x0Fu) << 4 | (da[2 * i + 1] & 0x0Fu));
-    if (w % 2 != 0) a[1 + coppie] = static_cast<std::uint8_t>((da[w - 1] & 0x0Fu) << 4);
+      righe[1 + i] =
+          static_cast<std::uint8_t>((riga[2 * i] & 0x0Fu) << 4 | (riga[2 * i + 1] & 0x0Fu));
+    if (w % 2 != 0) righe[1 + coppie] = static_cast<std::uint8_t>((riga[w - 1] & 0x0Fu) << 4);
+    righe += byteDiRiga(w);
   }
 }
 
@@ -70,19 +75,16 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
 
   // Long runs of one colour and no filters (they would only break the
   // runs): run-length matching finds them at a fraction of the default
-  // search's cost. The full window is the fastest for zlib (a small one is
-  // slid, copied and rehashed far more often); memory level 5 keeps the
-  // tables it clears small without starting new blocks too often.
+  // search's cost. It looks back one byte only, so the window matters only
+  // for how often it is slid: an 8 KB one (window bits 13) and memory level
+  // 4 make zlib's state about 40 KB instead of 150 KB, which a run that
+  // starts with cold caches feels more than the extra slides.
   if (!aperto_) {
-    if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 15, 5, Z_RLE) != Z_OK) return std::nullopt;
+    if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 13, 4, Z_RLE) != Z_OK) return std::nullopt;
     aperto_ = true;
   } else if (deflateReset(&z_) != Z_OK) {
     return std::nullopt;
   }
-  // Never shrunk, so the second picture of a run reuses the first's pages.
-  if (righe_.size() < byteDiRiga(w) * h) righe_.resize(byteDiRiga(w) * h);
-  impacchetta(indici, w, h, righe_.data());
-
   std::string png("\x89PNG\r\n\x1a\n", 8);
   png.reserve(32 * 1024);  // the charts' files, in one allocation
   std::size_t chunk = apriChunk(png, "IHDR");
@@ -100,18 +102,34 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
   chiudiChunk(png, chunk);
 
   chunk = apriChunk(png, "IDAT");
-  z_.next_in = righe_.data();
-  z_.avail_in = static_cast<uInt>(byteDiRiga(w) * h);
-  // Through a buffer of fixed room, appended as it fills: charts come out
-  // at a few kilobytes, and room for the worst case would cost its pages.
-  std::array<Bytef, 16 * 1024> blocco;
-  int esito = Z_OK;
-  while (esito == Z_OK) {
-    z_.next_out = blocco.data();
-    z_.avail_out = static_cast<uInt>(blocco.size());
-    esito = deflate(&z_, Z_FINISH);
-    if (esito != Z_OK && esito != Z_STREAM_END) return std::nullopt;
-    png.append(reinterpret_cast<const char*>(blocco.data()), blocco.size() - z_.avail_out);
+  // The rows are packed a few at a time into a buffer that stays in the
+  // cache and are deflated from there: a buffer of the whole image would
+  // be as large again as the compressed files several times over, and its
+  // fresh pages would cost more than the packing. Never shrunk, so the
+  // second picture of a run reuses the first's pages.
+  const std::size_t passo = byteDiRiga(w);
+  const std::size_t righePerBlocco = std::max<std::size_t>(1, BYTE_PER_BLOCCO / passo);
+  if (righe_.size() < righePerBlocco * passo) righe_.resize(righePerBlocco * passo);
+  for (std::size_t y = 0; y < h; y += righePerBlocco) {
+    const std::size_t fine = std::min(h, y + righePerBlocco);
+    impacchetta(indici, w, y, fine, righe_.data());
+    z_.next_in = righe_.data();
+    z_.avail_in = static_cast<uInt>((fine - y) * passo);
+    const int modo = fine == h ? Z_FINISH : Z_NO_FLUSH;
+    // Straight into the file, a little room at a time: charts come out at
+    // a few kilobytes, and room for the worst case would cost its pages.
+    int esito = Z_OK;
+    do {
+      const std::size_t scritti = png.size();
+      png.resize(scritti + BYTE_PER_BLOCCO);
+      z_.next_out = reinterpret_cast<Bytef*>(png.data() + scritti);
+      z_.avail_out = static_cast<uInt>(BYTE_PER_BLOCCO);
+      esito = deflate(&z_, modo);
+      png.resize(png.size() - z_.avail_out);
+      // No room used and nothing more to give is no fault while rows follow.
+      const bool fermo = esito == Z_BUF_ERROR && modo == Z_NO_FLUSH;
+      if (esito != Z_OK && esito != Z_STREAM_END && !fermo) return std::nullopt;
+    } while (z_.avail_out == 0 || (modo == Z_FINISH && esito != Z_STREAM_END));
   }
   chiudiChunk(png, chunk);
 

@@ -34,8 +34,8 @@ class CodificatorePng {
                                       int altezza, const std::array<Rgb, 16>& mappa);
 
  private:
-  // zlib's stream and the rows before compression, kept from one picture
-  // to the next: set up and touched once, their pages fault in once.
+  // zlib's stream and a few packed rows before compression, kept from one
+  // picture to the next: set up and touched once, their pages fault in once.
   z_stream z_{};
   bool aperto_ = false;
   std::vector<std::uint8_t> righe_;
