@@ -68,7 +68,7 @@ class UsciteInOgniAttesa : public testing::TestWithParam<Caso> {
     p_ = std::make_unique<prova::Processo>(std::move(o));
     // Closing the terminal must really close it: then nothing else holds it.
     if (GetParam().uscita != Uscita::terminaleChiuso) capo_ = std::make_unique<AltroCapo>(*p_);
-    prima_ = dialogo::modo(*p_);
+    prima_ = p_->modoIniziale();
   }
 
   bool crudo() const { return !(dialogo::modo(*p_).c_lflag & ICANON); }

@@ -53,7 +53,7 @@ TEST_P(Risposte, NessunaEUnTastoEOgniTastoConta) {
   o.stdinTesto = ESEMPIO;
   prova::Processo p(std::move(o));
   const dialogo::AltroCapo capo(p);
-  const termios prima = capo.modo();
+  const termios prima = p.modoIniziale();
   ASSERT_TRUE(p.attendi(p.inUscita(dialogo::attesaTasto)));
   p.svuotaTerminale();
   p.scrivi(" ");

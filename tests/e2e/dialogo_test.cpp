@@ -21,7 +21,7 @@ std::string rapporto(const Atteso& a) {
 TEST(Dialogo, EsempioSvoltoSulTerminale) {
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
-  const termios prima = terminale.modo();
+  const termios prima = p.modoIniziale();
   // Each value is typed once its prompt is there, as a person would.
   const std::string righe[] = {"1", "50", "1", "2", "70", "1", "3", "90", "1", "4", "110", "0", "30"};
   std::string visto = "Acquisizione dati";

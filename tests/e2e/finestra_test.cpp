@@ -85,7 +85,7 @@ class FinestraE2e : public ::testing::Test {
     o.ambiente["DISPLAY"] = xvfb_->display();
     p_.emplace(std::move(o));
     capo_.emplace(*p_);
-    prima_ = capo_->modo();
+    prima_ = p_->modoIniziale();
     ASSERT_TRUE(p_->attendi(p_->inUscita(FINE_REPORT))) << p_->stdoutTesto();
   }
 

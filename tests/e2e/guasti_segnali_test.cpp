@@ -52,7 +52,7 @@ class Segnali : public testing::TestWithParam<Caso> {
 TEST_P(Segnali, NellAttesaDelTasto) {
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
-  const termios prima = terminale.modo();
+  const termios prima = p.modoIniziale();
   ASSERT_NO_FATAL_FAILURE(finoAlResoconto(p));
   ASSERT_FALSE(terminale.modo().c_lflag & ICANON) << "not yet in the key wait";
 
@@ -64,7 +64,7 @@ TEST_P(Segnali, NellAttesaDelTasto) {
 TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
   prova::Processo p(sulTerminale());
   const AltroCapo terminale(p);
-  const termios prima = terminale.modo();
+  const termios prima = p.modoIniziale();
   ASSERT_NO_FATAL_FAILURE(finoAlResoconto(p));
   p.svuotaTerminale();
   p.scrivi("k");

@@ -54,7 +54,7 @@ TEST_P(UscitaRifiutata, SulTerminale) {
   o.ambiente["TERM"] = "xterm-256color";
   prova::Processo p(std::move(o));
   const AltroCapo terminale(p);
-  const termios prima = terminale.modo();
+  const termios prima = p.modoIniziale();
   p.scrivi(c.digitato);
   const auto stato = finisci(p);
   ASSERT_TRUE(stato) << "did not end";

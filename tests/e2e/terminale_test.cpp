@@ -28,18 +28,6 @@ const std::string KITTY_OK = "\x1b_Gi=31;OK\x1b\\\x1b[?62;c";
 const std::string VT100 = "\x1b[?1;2c";
 const std::string ESCI = "\x1b[?25h\x1b[?1049l";
 
-// The mode every pseudo-terminal starts in: what the program must leave.
-termios modoIniziale() {
-  int m = -1, s = -1;
-  termios t{};
-  if (::openpty(&m, &s, nullptr, nullptr, nullptr) == 0) {
-    ::tcgetattr(s, &t);
-    ::close(m);
-    ::close(s);
-  }
-  return t;
-}
-
 // The charts as the device draws them, in RGB.
 const schermo::Figura& atteso(int grafico) {
   static schermo::Figura f[2];
@@ -119,7 +107,7 @@ class Terminale : public testing::Test {
     EXPECT_NE(t.rfind(ESCI), std::string::npos) << "terminal not given back";
     EXPECT_NE(t.rfind(ESCI + "\x1b[H\x1b[2J"), std::string::npos)
         << "text screen not left empty after the charts";
-    EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), modoIniziale())) << "termios changed";
+    EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
   }
 
   std::unique_ptr<prova::Processo> p_;
@@ -475,7 +463,7 @@ TEST_P(Interrotto, RestituisceIlTerminale) {
   p_->attendi(p_->finito(), 10s);
   ASSERT_TRUE(p_->stato()) << "did not end";
   EXPECT_NE(p_->terminale().find(ESCI), std::string::npos) << "terminal not given back";
-  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), modoIniziale())) << "termios changed";
+  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Uscite, Interrotto,
@@ -496,7 +484,7 @@ TEST_F(Terminale, UnGuastoLasciaLoSchermoDiTesto) {
   EXPECT_EQ(*stato, 1);
   EXPECT_TRUE(p_->stderrTesto().starts_with("Floating point error: ")) << p_->stderrTesto();
   EXPECT_TRUE(p_->terminale().ends_with(ESCI)) << "text screen cleared, or terminal not given back";
-  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), modoIniziale())) << "termios changed";
+  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
 }
 
 TEST_F(Terminale, TerminaleChiusoNonBlocca) {

@@ -58,6 +58,8 @@ Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {
   ws.ws_xpixel = o.larghezzaPx;
   ws.ws_ypixel = o.altezzaPx;
   if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) fallisci("openpty");
+  // Read before the program runs: once it runs it may change it at once.
+  ::tcgetattr(slave, &modoIniziale_);
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   // Never block in read: poll may report a hang-up while no slave is open
   // (stdin a pipe, /dev/tty not yet opened), and the program may open one

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -82,6 +83,8 @@ class Processo {
   void svuotaTerminale() { tty_.clear(); }
   // Hands over all that reached the terminal, and clears it.
   std::string prendiTerminale() { return std::exchange(tty_, {}); }
+  // The terminal's mode as the program found it, read before it started.
+  const termios& modoIniziale() const { return modoIniziale_; }
   pid_t pid() const { return pid_; }
   int master() const { return master_; }
 
@@ -93,6 +96,7 @@ class Processo {
   int master_ = -1, outFd_ = -1, errFd_ = -1;
   std::string out_, err_, tty_;
   std::optional<int> stato_;
+  termios modoIniziale_{};
 };
 
 // The folder holding the programs under test and their driver file.
