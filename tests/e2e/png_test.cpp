@@ -350,23 +350,14 @@ void confronta(const Grafico& g, const Indici& im, const std::string& quale) {
 
 // ------------------------------------------------------------- running it
 
-struct Esito {
-  int stato;
-  std::string out, err;
-};
+using prova::Esito;
 
-Esito esegui(const std::vector<std::string>& argv, const std::string& ingresso,
+// A run that must end within the harness's limit.
+Esito esegui(std::vector<std::string> argv, const std::string& ingresso,
              const std::string& cartella = "") {
-  prova::Opzioni o;
-  o.argv = argv;
-  o.stdinTesto = ingresso;
-  o.senzaTerminale = true;
-  o.cartella = cartella;
-  prova::Processo p(std::move(o));
-  p.attendi(p.finito(), 20s);
-  const auto stato = p.stato();
-  EXPECT_TRUE(stato.has_value()) << "still running";
-  return {stato.value_or(-1), p.stdoutTesto(), p.stderrTesto()};
+  Esito e = prova::esegui(std::move(argv), ingresso, cartella);
+  EXPECT_NE(e.stato, -1) << "still running";
+  return e;
 }
 
 const Dialogo ESEMPIO{dialogo::esempio, "30"};

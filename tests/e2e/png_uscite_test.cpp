@@ -28,22 +28,14 @@ using namespace std::chrono_literals;
 
 const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
 
-struct Esito {
-  int stato;
-  std::string out, err;
-};
+using prova::Esito;
 
+// pareggio-png with these arguments.
 Esito esegui(std::vector<std::string> argomenti, const std::string& ingresso) {
-  prova::Opzioni o;
-  o.argv = {prova::programma("pareggio-png")};
-  o.argv.insert(o.argv.end(), argomenti.begin(), argomenti.end());
-  o.stdinTesto = ingresso;
-  o.senzaTerminale = true;
-  prova::Processo p(std::move(o));
-  p.attendi(p.finito(), 20s);
-  const auto stato = p.stato();
-  EXPECT_TRUE(stato.has_value()) << "still running";
-  return {stato.value_or(-1), p.stdoutTesto(), p.stderrTesto()};
+  argomenti.insert(argomenti.begin(), prova::programma("pareggio-png"));
+  Esito e = prova::esegui(std::move(argomenti), ingresso);
+  EXPECT_NE(e.stato, -1) << "still running";
+  return e;
 }
 
 std::string leggi(const fs::path& f) {

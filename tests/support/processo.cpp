@@ -250,4 +250,16 @@ CartellaTemporanea::~CartellaTemporanea() {
   std::filesystem::remove_all(p_, ec);
 }
 
+Esito esegui(std::vector<std::string> argv, const std::string& ingresso,
+             const std::string& cartella, std::chrono::milliseconds limite) {
+  Opzioni o;
+  o.argv = std::move(argv);
+  o.stdinTesto = ingresso;
+  o.senzaTerminale = true;
+  o.cartella = cartella;
+  Processo p(std::move(o));
+  p.attendi(p.finito(), limite);
+  return {p.stato().value_or(-1), p.stdoutTesto(), p.stderrTesto()};
+}
+
 }  // namespace prova

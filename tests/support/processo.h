@@ -99,6 +99,16 @@ class Processo {
   termios modoIniziale_{};
 };
 
+// A whole run with no controlling terminal, standard input the text given:
+// its exit status (-1 when it had not ended within the limit), its
+// standard output and its standard error.
+struct Esito {
+  int stato;
+  std::string out, err;
+};
+Esito esegui(std::vector<std::string> argv, const std::string& ingresso,
+             const std::string& cartella = "", std::chrono::milliseconds limite = 20s);
+
 // The folder holding the programs under test and their driver file.
 std::string cartellaBin();
 // The folder of the test programs and their helpers (stub libraries).
