@@ -1,9 +1,11 @@
 #include "png_tavolozza.h"
 
-#include <zlib.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
-#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace pareggio {
@@ -13,8 +15,17 @@ namespace {
 // Bytes of one row of image data: its filter byte and two pixels a byte.
 std::size_t byteDiRiga(std::size_t w) { return 1 + (w + 1) / 2; }
 
-// The packed rows deflated at a time, and the output room added at a time.
-constexpr std::size_t BYTE_PER_BLOCCO = 8 * 1024;
+// The packed rows compressed at a time: a band small enough to stay in the
+// cache and to need few fresh pages, large enough that the blocks' own
+// headers (one set per band) add little to the file.
+constexpr std::size_t BYTE_PER_BANDA = 20 * 1024;
+
+// The most the compressor may write for a band of `n` bytes: the data in
+// stored blocks of at most 65 535 bytes, five bytes of header each, and a
+// block header's worst case besides.
+std::size_t limiteCompresso(std::size_t n) {
+  return n + 5 * (n / 65535 + 1) + ISAL_DEF_MAX_HDR_SIZE;
+}
 
 void aggiungiU32(std::string& s, std::uint32_t v) {
   s.push_back(static_cast<char>(v >> 24));
@@ -25,14 +36,14 @@ void aggiungiU32(std::string& s, std::uint32_t v) {
 
 // The chunk whose length field starts at `inizio` and whose type and data
 // follow it up to the string's end: fills in the length, appends the CRC
-// (over type and data).
+// (over type and data). PNG's CRC is gzip's, the reflected CRC-32.
 void chiudiChunk(std::string& s, std::size_t inizio) {
   const std::size_t lunghezza = s.size() - inizio - 8;
   for (int i = 0; i < 4; ++i)
     s[inizio + static_cast<std::size_t>(i)] =
         static_cast<char>(lunghezza >> (24 - 8 * i) & 0xFFu);
-  const auto* tipo = reinterpret_cast<const Bytef*>(s.data() + inizio + 4);
-  aggiungiU32(s, static_cast<std::uint32_t>(crc32(0L, tipo, static_cast<uInt>(lunghezza + 4))));
+  const auto* tipo = reinterpret_cast<const unsigned char*>(s.data() + inizio + 4);
+  aggiungiU32(s, crc32_gzip_refl(0, tipo, static_cast<std::uint64_t>(lunghezza + 4)));
 }
 
 std::size_t apriChunk(std::string& s, std::string_view tipo) {
@@ -58,11 +69,17 @@ void impacchetta(std::span<const std::uint8_t> indici, std::size_t w, std::size_
   }
 }
 
-}  // namespace
-
-CodificatorePng::~CodificatorePng() {
-  if (aperto_) deflateEnd(&z_);
+// At least `byte` bytes of room, its contents left as they are.
+std::uint8_t* almeno(std::unique_ptr<std::uint8_t[]>& dati, std::size_t& capienza,
+                     std::size_t byte) {
+  if (capienza < byte) {
+    dati = std::make_unique_for_overwrite<std::uint8_t[]>(byte);
+    capienza = byte;
+  }
+  return dati.get();
 }
+
+}  // namespace
 
 std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_t> indici,
                                                      int larghezza, int altezza,
@@ -71,22 +88,17 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
   const auto w = static_cast<std::size_t>(larghezza);
   const auto h = static_cast<std::size_t>(altezza);
   if (indici.size() != w * h) return std::nullopt;
-  if (byteDiRiga(w) * h > 0xFFFFFFFFu) return std::nullopt;
+  const std::size_t passo = byteDiRiga(w);
+  if (passo * h > 0xFFFFFFFFu) return std::nullopt;
+  const std::size_t righePerBanda = std::max<std::size_t>(1, BYTE_PER_BANDA / passo);
+  const std::size_t limite = limiteCompresso(righePerBanda * passo);
+  if (limite > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  std::uint8_t* banda = almeno(banda_, byteBanda_, righePerBanda * passo);
+  std::uint8_t* compresso = almeno(compresso_, byteCompresso_, limite);
+  if (!stato_) stato_ = std::make_unique_for_overwrite<isal_zstream>();
 
-  // Long runs of one colour and no filters (they would only break the
-  // runs): run-length matching finds them at a fraction of the default
-  // search's cost. It looks back one byte only, so the window matters only
-  // for how often it is slid: an 8 KB one (window bits 13) and memory level
-  // 4 make zlib's state about 40 KB instead of 150 KB, which a run that
-  // starts with cold caches feels more than the extra slides.
-  if (!aperto_) {
-    if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 13, 4, Z_RLE) != Z_OK) return std::nullopt;
-    aperto_ = true;
-  } else if (deflateReset(&z_) != Z_OK) {
-    return std::nullopt;
-  }
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  png.reserve(32 * 1024);  // the charts' files, in one allocation
+  png.reserve(16 * 1024);  // a chart's file, in one allocation
   std::size_t chunk = apriChunk(png, "IHDR");
   aggiungiU32(png, static_cast<std::uint32_t>(w));
   aggiungiU32(png, static_cast<std::uint32_t>(h));
@@ -101,36 +113,36 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
   }
   chiudiChunk(png, chunk);
 
+  // One zlib stream: its header (deflate, 32 KB window, fastest), the
+  // bands' deflate blocks, the Adler-32 of all the image data. Each band
+  // is packed, then compressed with ISA-L's fastest level, which finds
+  // the charts' long runs of one colour at a small fraction of what zlib's
+  // run-length search costs and checksums with vector instructions. A
+  // band ends with a full flush, byte-aligned and with nothing looked
+  // back at, so the next one's blocks follow it as they are. No filters:
+  // they would only break the runs.
   chunk = apriChunk(png, "IDAT");
-  // The rows are packed a few at a time into a buffer that stays in the
-  // cache and are deflated from there: a buffer of the whole image would
-  // be as large again as the compressed files several times over, and its
-  // fresh pages would cost more than the packing. Never shrunk, so the
-  // second picture of a run reuses the first's pages.
-  const std::size_t passo = byteDiRiga(w);
-  const std::size_t righePerBlocco = std::max<std::size_t>(1, BYTE_PER_BLOCCO / passo);
-  if (righe_.size() < righePerBlocco * passo) righe_.resize(righePerBlocco * passo);
-  for (std::size_t y = 0; y < h; y += righePerBlocco) {
-    const std::size_t fine = std::min(h, y + righePerBlocco);
-    impacchetta(indici, w, y, fine, righe_.data());
-    z_.next_in = righe_.data();
-    z_.avail_in = static_cast<uInt>((fine - y) * passo);
-    const int modo = fine == h ? Z_FINISH : Z_NO_FLUSH;
-    // Straight into the file, a little room at a time: charts come out at
-    // a few kilobytes, and room for the worst case would cost its pages.
-    int esito = Z_OK;
-    do {
-      const std::size_t scritti = png.size();
-      png.resize(scritti + BYTE_PER_BLOCCO);
-      z_.next_out = reinterpret_cast<Bytef*>(png.data() + scritti);
-      z_.avail_out = static_cast<uInt>(BYTE_PER_BLOCCO);
-      esito = deflate(&z_, modo);
-      png.resize(png.size() - z_.avail_out);
-      // No room used and nothing more to give is no fault while rows follow.
-      const bool fermo = esito == Z_BUF_ERROR && modo == Z_NO_FLUSH;
-      if (esito != Z_OK && esito != Z_STREAM_END && !fermo) return std::nullopt;
-    } while (z_.avail_out == 0 || (modo == Z_FINISH && esito != Z_STREAM_END));
+  png.append({'\x78', '\x01'});
+  std::uint32_t adler = 1;
+  for (std::size_t y = 0; y < h; y += righePerBanda) {
+    const std::size_t fine = std::min(h, y + righePerBanda);
+    const auto byte = static_cast<std::uint32_t>((fine - y) * passo);
+    impacchetta(indici, w, y, fine, banda);
+    adler = isal_adler32(adler, banda, byte);
+    isal_zstream& z = *stato_;
+    isal_deflate_stateless_init(&z);
+    z.level = 0;
+    z.gzip_flag = IGZIP_DEFLATE;
+    z.flush = FULL_FLUSH;
+    z.end_of_stream = fine == h;
+    z.next_in = banda;
+    z.avail_in = byte;
+    z.next_out = compresso;
+    z.avail_out = static_cast<std::uint32_t>(limite);
+    if (isal_deflate_stateless(&z) != COMP_OK || z.avail_in != 0) return std::nullopt;
+    png.append(reinterpret_cast<const char*>(compresso), z.total_out);
   }
+  aggiungiU32(png, adler);
   chiudiChunk(png, chunk);
 
   chiudiChunk(png, apriChunk(png, "IEND"));

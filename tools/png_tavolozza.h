@@ -5,18 +5,19 @@
 // (4-bit, palette, not interlaced), PLTE of 16 colours, one IDAT, IEND. The
 // image data are, per row, the filter byte 0 (none) and two pixels a byte,
 // the left one in the high half, an odd last pixel paired with index 0.
-// Nothing when the sizes disagree or zlib fails. One encoder serves any
-// number of pictures, one at a time.
+// Nothing when the sizes disagree or the compressor fails. One encoder
+// serves any number of pictures, one at a time.
 #pragma once
 
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "device/presentation/presentazione.h"
 
@@ -24,21 +25,18 @@ namespace pareggio {
 
 class CodificatorePng {
  public:
-  CodificatorePng() = default;
-  ~CodificatorePng();
-  CodificatorePng(const CodificatorePng&) = delete;
-  CodificatorePng& operator=(const CodificatorePng&) = delete;
-
   // The PNG's indices are the screen's; `mappa` gives each index's colour.
   std::optional<std::string> codifica(std::span<const std::uint8_t> indici, int larghezza,
                                       int altezza, const std::array<Rgb, 16>& mappa);
 
  private:
-  // zlib's stream and a few packed rows before compression, kept from one
-  // picture to the next: set up and touched once, their pages fault in once.
-  z_stream z_{};
-  bool aperto_ = false;
-  std::vector<std::uint8_t> righe_;
+  // A band of packed rows, room for its compressed form and the
+  // compressor's state, kept from one picture to the next. Never zeroed:
+  // the packing writes every byte of the band, and of the room only what
+  // the compressor writes is read.
+  std::unique_ptr<std::uint8_t[]> banda_, compresso_;
+  std::size_t byteBanda_ = 0, byteCompresso_ = 0;
+  std::unique_ptr<isal_zstream> stato_;
 };
 
 }  // namespace pareggio

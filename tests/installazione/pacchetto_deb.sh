@@ -15,7 +15,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ "$(campo Package)" = pareggio ] || fallisci "Package: $(campo Package)"
 [ "$(campo Version)" = "$versione" ] || fallisci "Version: $(campo Version)"
 [ "$(campo Architecture)" = "$(dpkg --print-architecture)" ] || fallisci "Architecture: $(campo Architecture)"
-for libreria in libc6 zlib1g; do
+for libreria in libc6 libisal2; do
   [[ ", $(campo Depends)," == *", $libreria "* ]] || fallisci "Depends lacks $libreria: $(campo Depends)"
 done
 [ "$(campo Recommends)" = "libsdl2-2.0-0, libsixel1, libx11-6" ] \
