@@ -77,15 +77,22 @@ std::string nomeTemporaneo(const std::string& nome) {
   return n;
 }
 
-// Creates a new empty file under a fresh temporary name; its descriptor.
+// Creates a new empty file under a fresh temporary name, readable by
+// everyone (a picture is for everyone to read, whatever the umask); its
+// descriptor. Made with its final mode rather than changed afterwards: a
+// change of mode is one more journalled update of the new file.
 int creaNuovo(int cartella, std::string& nome, const std::string& base) {
+  const mode_t maschera = ::umask(0);
+  int fd = -1;
   for (int tentativo = 0; tentativo < 100; ++tentativo) {
     nome = nomeTemporaneo(base);
-    const int fd = ::openat(cartella, nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    fd = ::openat(cartella, nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) break;
   }
-  errno = EEXIST;
-  return -1;
+  const int e = errno;
+  ::umask(maschera);
+  errno = e;
+  return fd;
 }
 
 const char* tipoDi(mode_t m) {
@@ -142,7 +149,15 @@ CartellaDiUscita::CartellaDiUscita(std::string percorso) : percorso_(std::move(p
   ino_ = st.st_ino;
   // Asked of the folder itself, not guessed from its mode: root may lack
   // the right (a read-only mount) and some file systems (/proc) take no new
-  // files at all, which they report as a missing name.
+  // files at all. First with a file that has no name, which vanishes when
+  // closed or when the program ends in any way, and costs a fraction of a
+  // name made and removed; where the file system cannot make such a file,
+  // or says no to it, a named one gives the answer and its reason.
+  const int anonimo = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (anonimo >= 0) {
+    ::close(anonimo);
+    return;
+  }
   std::string prova;
   int fd = -1;
   {
@@ -204,10 +219,9 @@ void InsiemeDiUscita::creaTemporaneo(Destinazione& d, const std::string& contenu
     registra(cartella, nome);
     d.temporaneo = nome;
   }
-  // mkstemp-like privacy while it is written; a picture is for everyone to
-  // read. No fsync: the renames guard against this program failing
-  // half-way, and files that can be made again are not worth a disk flush.
-  const bool scritto = scriviTutto(fd, contenuto) && ::fchmod(fd, 0644) == 0;
+  // No fsync: the renames guard against this program failing half-way,
+  // and files that can be made again are not worth a disk flush.
+  const bool scritto = scriviTutto(fd, contenuto);
   const int e = errno;
   const bool chiuso = ::close(fd) == 0;
   if (!scritto) fallisci(conErrno(d.cartella->nomina(d.nome), e));

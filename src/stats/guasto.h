@@ -6,6 +6,9 @@
 // library code, and the optimizer moves operations across flag tests.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 namespace pareggio {
 
 enum class Guasto { dominio, divisionePerZero, overflow };
@@ -18,11 +21,32 @@ void impostaPulizia(Pulizia pulizia) noexcept;
 // Cleans up, writes the message to stderr and exits with status 1.
 [[noreturn]] void erroreVirgolaMobile(Guasto guasto) noexcept;
 
+// Both below are inline: called once per point and per pixel coordinate,
+// an out-of-line call passes its extended-precision arguments through
+// memory, which costs several times the division itself.
+
 // num / den in extended precision: 0/0 is the Domain fault, x/0 Divide by 0.
-long double dividi(long double num, long double den) noexcept;
+inline long double dividi(long double num, long double den) noexcept {
+  if (den == 0) [[unlikely]]
+    erroreVirgolaMobile(num == 0 ? Guasto::dominio : Guasto::divisionePerZero);
+  return num / den;
+}
 
 // Rounds to float32 as a store does; a result beyond the float range is the
 // Overflow fault. Underflow and precision loss go on silently.
-float memorizza(long double valore) noexcept;
+inline float memorizza(long double valore) noexcept {
+  // Round-to-nearest takes a value to infinity from half an ulp above
+  // FLT_MAX on (the tie goes to the even neighbour, 2^128): (2 - 2^-24) *
+  // 2^127.
+  constexpr long double sogliaOverflow = 0x1.ffffffp127L;
+  constexpr float massimo = std::numeric_limits<float>::max();
+  const long double modulo = std::fabs(valore);
+  if (modulo >= sogliaOverflow) [[unlikely]]
+    erroreVirgolaMobile(Guasto::overflow);
+  // Between FLT_MAX and the threshold the nearest float is FLT_MAX itself;
+  // saying so keeps the conversion below inside the float range.
+  if (modulo > massimo) return valore > 0 ? massimo : -massimo;
+  return static_cast<float>(valore);
+}
 
 }  // namespace pareggio

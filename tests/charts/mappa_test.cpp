@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "charts/intero.h"
 #include "schermo.h"
 #include "stats/estremi.h"
 
@@ -101,6 +102,44 @@ TEST_F(Mappa, OltreInt16SiSatura) {
   impostaEstensione({-1, 588, -1, 3});
   EXPECT_EQ(xToScreen(32740.0f), 32766);
   EXPECT_EQ(xToScreen(-32794.0f), -32768);
+}
+
+// The conversion to pixels against its definition (truncate toward zero,
+// saturate at the int16 ends, NaN to the far left) at every integer of the
+// range and a little beyond it, and at the extended values nearest to each
+// integer and to each half: where rounding to a coarser type could take a
+// value across an integer.
+TEST(Int16, ComeLaTroncaturaVersoZero) {
+  const auto definizione = [](long double v) -> std::int16_t {
+    const long double t = std::trunc(v);
+    if (!(t >= -32768.0L)) return std::numeric_limits<std::int16_t>::min();
+    if (t > 32767.0L) return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(t);
+  };
+  int diversi = 0;
+  const auto verifica = [&](long double v) {
+    const bool entra = std::trunc(v) >= -32768.0L && std::trunc(v) <= 32767.0L;
+    if (troncaInt16(v) != definizione(v) || entraInt16(v) != entra) {
+      if (++diversi <= 10) ADD_FAILURE() << std::hexfloat << v;
+    }
+  };
+  for (long k = -32800; k <= 32800; ++k) {
+    for (const long double base : {static_cast<long double>(k), k + 0.5L}) {
+      long double giu = base, su = base;
+      verifica(base);
+      for (int passo = 0; passo < 3; ++passo) {
+        giu = std::nextafter(giu, -32800.0L * 2);
+        su = std::nextafter(su, 32800.0L * 2);
+        verifica(giu);
+        verifica(su);
+      }
+    }
+  }
+  constexpr long double infinito = std::numeric_limits<long double>::infinity();
+  for (const long double v : {0.0L, -0.0L, 1e-4000L, -1e-4000L, 1e30L, -1e30L, infinito, -infinito,
+                              std::numeric_limits<long double>::quiet_NaN()})
+    verifica(v);
+  EXPECT_EQ(diversi, 0);
 }
 
 using MappaMorte = Mappa;

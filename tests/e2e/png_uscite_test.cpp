@@ -244,6 +244,28 @@ TEST(PareggioPngCartella, SostituisceTuttoENienteAvanza) {
   for (const auto& [n, c] : m) EXPECT_FALSE(c.starts_with("vecchio")) << n;
 }
 
+// Pictures are for everyone to read, whatever the umask of the person who
+// makes them; nothing else is left in the folder, the check of the folder
+// included.
+TEST(PareggioPngCartella, LeggibiliDaTuttiConOgniUmask) {
+  for (const mode_t maschera : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    SCOPED_TRACE(maschera);
+    prova::CartellaTemporanea dir;
+    const fs::path d = dir.percorso();
+    if (maschera != 0) vecchioInsieme(d);
+    const mode_t prima = ::umask(maschera);
+    const auto e = esegui(opzioniTutte(d), ESEMPIO);
+    ::umask(prima);
+    ASSERT_EQ(e.stato, 0) << e.err;
+    EXPECT_EQ(contenuto(d).size(), TUTTI.size());
+    for (const auto& n : TUTTI) {
+      struct stat st {};
+      ASSERT_EQ(::stat((d / n).c_str(), &st), 0) << n;
+      EXPECT_EQ(st.st_mode & 07777, 0644u) << n;
+    }
+  }
+}
+
 // A small tmpfs of its own, unmounted when this goes; skips the test where
 // mounting is not permitted.
 class Tmpfs {
