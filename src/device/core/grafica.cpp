@@ -3,6 +3,8 @@
 // showing it needs an adapter.
 #include "device/core/grafica.h"
 
+#include <sys/mman.h>
+
 #include <array>
 #include <exception>
 #include <memory>
@@ -46,7 +48,18 @@ Stato stato;
 // once they are drawn into, so a run that never opens the device neither
 // clears nor touches its 300 KB, and drawing before opening is still
 // defined (on a black screen).
-constinit std::array<std::uint8_t, LARGHEZZA * ALTEZZA> schermo{};
+alignas(4096) constinit std::array<std::uint8_t, LARGHEZZA * ALTEZZA> schermo{};
+
+// The screen's pages, asked of the system all at once when the device
+// opens: the first clear would otherwise take them one fault at a time, 75
+// of them, and a fault costs more than the page it brings. A kernel that
+// does not know the request says so and the faults come as before.
+void prendiPagineDelloSchermo() noexcept {
+  static bool prese = false;
+  if (prese) return;
+  prese = true;
+  ::madvise(schermo.data(), schermo.size(), MADV_POPULATE_WRITE);
+}
 
 Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }
 
@@ -130,6 +143,7 @@ void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path) {
   stato.adattatore = std::move(aperto.first);
   stato.driver = aperto.second;
   stato.tavolozza = d.tavolozza;
+  prendiPagineDelloSchermo();
   schermo.fill(0);
   stato.testi.clear();
   stato.colore = 15;
