@@ -4,14 +4,13 @@
 // a number chain them, so that what is consumed and what stays is exactly
 // what C formatted input does, while the C library's extensions (nan, inf,
 // hexadecimal) and its undefined behaviour on out-of-range numbers stay out.
-// The digits are rounded as strtof rounds them.
+// strtof rounds the digits.
 #include "flow/lettura.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -128,16 +127,9 @@ Lettura scansionaReale(float& valore) {
     segno(testo);
     if (!cifre(testo)) return Lettura::illeggibile;
   }
-  // Only digits, a sign, a point and an exponent, rounded to the nearest
-  // float. from_chars rounds as strtof does at a fraction of its cost, but
-  // takes no '+' and gives nothing for a value beyond the float range
-  // either way: there strtof says what C input says (infinity, or the
-  // nearest subnormal or zero).
-  const char* da = testo.data() + (testo.front() == '+' ? 1 : 0);
-  const auto [fine, errore] =
-      std::from_chars(da, testo.data() + testo.size(), valore, std::chars_format::general);
-  if (errore != std::errc() || fine != testo.data() + testo.size())
-    valore = std::strtof(testo.c_str(), nullptr);
+  // Only digits, a sign, a point and an exponent: strtof rounds it to the
+  // nearest float, to infinity when it lies beyond the float range.
+  valore = std::strtof(testo.c_str(), nullptr);
   return Lettura::letto;
 }
 

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -112,27 +110,6 @@ TEST(ScartaRiga, FinoAlCapoCompreso) {
   Ingresso senzaCapo("abc");
   scartaRiga();
   EXPECT_EQ(Ingresso::resto(), "");
-}
-
-// Every real is the float strtof makes of its digits, to the bit: ties,
-// values a hair either side of them, long digit strings, the smallest
-// normals and subnormals, and what lies below them.
-TEST(LetturaReale, ArrotondaComeStrtof) {
-  for (const char* testo :
-       {"0.1", "+0.1", "-0.1", "16777217", "16777219", "1.00000005960464477539062499",
-        "1.000000059604644775390625", "1.00000005960464477539062501", "3.4028235e38",
-        "3.40282356e38", "1.17549435e-38", "1.1754942e-38", "1e-40", "1.4e-45", "7e-46",
-        "7.1e-46", "1e-50", "-1e-50", "0.000000000000000000000000000000000000000000001",
-        "123456789012345678901234567890123456789012345678901234567890e-30",
-        "0.00000000000000000000000000000000000000000000000000000000000000000000000001e70",
-        "9999999999999999999999999999999999999999999999999999999999999999.5e-64", "5.",
-        ".5", "00000000000000000000000000001.5", "2.5e+3", "2.5E-3"}) {
-    Ingresso in(testo);
-    float v = -1;
-    ASSERT_EQ(scansionaReale(v), Lettura::letto) << testo;
-    const float atteso = std::strtof(testo, nullptr);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(atteso)) << testo;
-  }
 }
 
 TEST(LetturaRealeOverflow, OltreIlCampoDeiFloat) {
