@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -117,15 +118,28 @@ Lettura scansionaReale(float& valore) {
   if (intera && testo.compare(inizio, std::string::npos, "0") == 0 && uno('x', 'X'))
     return Lettura::illeggibile;
   bool frazione = false;
-  if (uno('.', '.')) {
+  const bool punto = uno('.', '.');
+  if (punto) {
     testo += '.';
     frazione = cifre(testo);
   }
   if (!intera && !frazione) return Lettura::illeggibile;
-  if (uno('e', 'E')) {
+  const bool esponente = uno('e', 'E');
+  if (esponente) {
     testo += 'e';
     segno(testo);
     if (!cifre(testo)) return Lettura::illeggibile;
+  }
+  // A whole number of at most seven digits lies below 2^24 and so is a
+  // float exactly, which is what strtof's rounding gives back: made here,
+  // without the C library's parser, which costs several times the rest of
+  // the read. The sign goes on the float, so that "-0" is minus zero.
+  if (!punto && !esponente && testo.size() - inizio <= 7) {
+    std::int32_t intero = 0;
+    for (std::size_t i = inizio; i < testo.size(); ++i) intero = intero * 10 + (testo[i] - '0');
+    const auto v = static_cast<float>(intero);
+    valore = inizio != 0 && testo[0] == '-' ? -v : v;
+    return Lettura::letto;
   }
   // Only digits, a sign, a point and an exponent: strtof rounds it to the
   // nearest float, to infinity when it lies beyond the float range.

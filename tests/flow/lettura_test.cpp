@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -56,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoReale{"puntoFinale", "5.\n", Lettura::letto, 5, "\n"},
         CasoReale{"esponenteNegativo", "2E-3 ", Lettura::letto, 0.002f, " "},
         CasoReale{"arrotondatoAlPari", "16777217", Lettura::letto, 16777216, ""},
+        CasoReale{"setteCifre", "-9999999\n", Lettura::letto, -9999999, "\n"},
+        CasoReale{"zeriInTesta", "+0001234567 ", Lettura::letto, 1234567, " "},
+        CasoReale{"ottoCifre", "12345679", Lettura::letto, 12345679, ""},
         CasoReale{"decimo", "0.1", Lettura::letto, 0.1f, ""},
         CasoReale{"underflow", "1e-50", Lettura::letto, 0, ""},
         CasoReale{"massimo", "3.4028235e38", Lettura::letto, std::numeric_limits<float>::max(), ""},
@@ -102,6 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIntero{"lettera", "s\n", Lettura::illeggibile, 0, "s\n"},
         CasoIntero{"vuoto", "\n", Lettura::fineIngresso, 0, ""}),
     [](const auto& info) { return info.param.nome; });
+
+// Minus zero keeps its sign, as strtof gives it.
+TEST(LetturaReale, MenoZero) {
+  for (const char* testo : {"-0", "-0000000", "-0.0", "-0e5"}) {
+    Ingresso in(testo);
+    float v = 1;
+    ASSERT_EQ(leggiReale(v), Lettura::letto) << testo;
+    EXPECT_EQ(v, 0.0f) << testo;
+    EXPECT_TRUE(std::signbit(v)) << testo;
+  }
+}
 
 TEST(ScartaRiga, FinoAlCapoCompreso) {
   Ingresso in("abc def\nnext\n");
