@@ -17,8 +17,9 @@ std::size_t byteDiRiga(std::size_t w) { return 1 + (w + 1) / 2; }
 
 // The packed rows compressed at a time: a band small enough to stay in the
 // cache and to need few fresh pages, large enough that the blocks' own
-// headers (one set per band) add little to the file.
-constexpr std::size_t BYTE_PER_BANDA = 20 * 1024;
+// headers and code tables (one set per band) add little to the file: three
+// bands to a 640 x 480 chart.
+constexpr std::size_t BYTE_PER_BANDA = 52 * 1024;
 
 // The most the compressor may write for a band of `n` bytes: the data in
 // stored blocks of at most 65 535 bytes, five bytes of header each, and a
@@ -96,6 +97,7 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
   std::uint8_t* banda = almeno(banda_, byteBanda_, righePerBanda * passo);
   std::uint8_t* compresso = almeno(compresso_, byteCompresso_, limite);
   if (!stato_) stato_ = std::make_unique_for_overwrite<isal_zstream>();
+  if (!livello_) livello_ = std::make_unique_for_overwrite<std::uint8_t[]>(ISAL_DEF_LVL1_MIN);
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   png.reserve(16 * 1024);  // a chart's file, in one allocation
@@ -115,9 +117,11 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
 
   // One zlib stream: its header (deflate, 32 KB window, fastest), the
   // bands' deflate blocks, the Adler-32 of all the image data. Each band
-  // is packed, then compressed with ISA-L's fastest level, which finds
-  // the charts' long runs of one colour at a small fraction of what zlib's
-  // run-length search costs and checksums with vector instructions. A
+  // is packed, then compressed with ISA-L's first level, which finds the
+  // charts' long runs of one colour at a small fraction of what zlib's
+  // run-length search costs and checksums with vector instructions; its
+  // code tables made for the band keep a chart's file at about 4 KB, a
+  // third smaller than with the fixed ones of level 0, for about as long. A
   // band ends with a full flush, byte-aligned and with nothing looked
   // back at, so the next one's blocks follow it as they are. No filters:
   // they would only break the runs.
@@ -131,7 +135,9 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
     adler = isal_adler32(adler, banda, byte);
     isal_zstream& z = *stato_;
     isal_deflate_stateless_init(&z);
-    z.level = 0;
+    z.level = 1;
+    z.level_buf = livello_.get();
+    z.level_buf_size = ISAL_DEF_LVL1_MIN;
     z.gzip_flag = IGZIP_DEFLATE;
     z.flush = FULL_FLUSH;
     z.end_of_stream = fine == h;

@@ -30,13 +30,14 @@ class CodificatorePng {
                                       int altezza, const std::array<Rgb, 16>& mappa);
 
  private:
-  // A band of packed rows, room for its compressed form and the
-  // compressor's state, kept from one picture to the next. Never zeroed:
-  // the packing writes every byte of the band, and of the room only what
-  // the compressor writes is read.
+  // A band of packed rows, room for its compressed form, the compressor's
+  // state and its level's work space, kept from one picture to the next.
+  // Never zeroed: the packing writes every byte of the band, and of the
+  // room only what the compressor writes is read.
   std::unique_ptr<std::uint8_t[]> banda_, compresso_;
   std::size_t byteBanda_ = 0, byteCompresso_ = 0;
   std::unique_ptr<isal_zstream> stato_;
+  std::unique_ptr<std::uint8_t[]> livello_;
 };
 
 }  // namespace pareggio
