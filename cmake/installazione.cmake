@@ -38,9 +38,13 @@ install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/vga16.drv
 install(FILES ${pagine} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY esempi DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# pareggio-png is linked whole on purpose (see the top CMakeLists.txt).
+install(FILES debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME pareggio)
 
 # The Debian package. Its libraries are the ones the programs are linked
-# with (found by dpkg-shlibdeps); the screen libraries are loaded only when
+# with (found by dpkg-shlibdeps: pareggio's, as pareggio-png loads none);
+# the screen libraries are loaded only when
 # a chart is shown, and the programs run without them, so they are only
 # recommended.
 set(CPACK_GENERATOR DEB)

@@ -4,11 +4,11 @@
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
-# libisal-dev (the PNG files' compression), libgsl-dev and nlohmann-json3-dev
-# serve pareggio-png only; pareggio links none of them. pareggio-png links GSL
-# statically, so running it needs no GSL package.
+# libgsl-dev and nlohmann-json3-dev serve pareggio-png only; pareggio links
+# neither. pareggio-png is linked whole (GSL, zlib and the C library from
+# their archives), so running it needs no package at all.
 build=(cmake ninja-build g++ make pkg-config libsdl2-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev
-       libisal-dev libgsl-dev nlohmann-json3-dev)
+       libgsl-dev nlohmann-json3-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool x11-apps xterm xfonts-base fonts-dejavu-core libsixel-bin
       clang libclang-rt-14-dev

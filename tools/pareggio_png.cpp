@@ -24,7 +24,7 @@
 #include "flow/argomenti.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
-#include "png_tavolozza.h"
+#include "png/png_tavolozza.h"
 #include "svg.h"
 #include "uscita_atomica.h"
 

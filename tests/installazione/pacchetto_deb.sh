@@ -15,9 +15,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ "$(campo Package)" = pareggio ] || fallisci "Package: $(campo Package)"
 [ "$(campo Version)" = "$versione" ] || fallisci "Version: $(campo Version)"
 [ "$(campo Architecture)" = "$(dpkg --print-architecture)" ] || fallisci "Architecture: $(campo Architecture)"
-for libreria in libc6 libisal2; do
-  [[ ", $(campo Depends)," == *", $libreria "* ]] || fallisci "Depends lacks $libreria: $(campo Depends)"
-done
+[[ ", $(campo Depends)," == *", libc6 "* ]] || fallisci "Depends lacks libc6: $(campo Depends)"
 [ "$(campo Recommends)" = "libsdl2-2.0-0, libsixel1, libx11-6" ] \
   || fallisci "Recommends: $(campo Recommends)"
 dpkg-deb -I "$deb" > "$tmp/info"
@@ -35,6 +33,7 @@ sort > "$tmp/contenuto-atteso" <<'ELENCO'
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/venti_negativi.rapporto.txt
 -rw-r--r-- root/root ./usr/share/doc/pareggio/esempi/venti_negativi.txt
 -rw-r--r-- root/root ./usr/share/doc/pareggio/json.md
+-rw-r--r-- root/root ./usr/share/lintian/overrides/pareggio
 -rw-r--r-- root/root ./usr/share/man/man1/pareggio-png.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/pareggio.1.gz
 -rw-r--r-- root/root ./usr/share/pareggio/vga16.drv
@@ -50,6 +49,10 @@ mkdir "$tmp/altrove"
 for p in pareggio pareggio-png; do
   ! readelf -S "$tmp/radice/usr/bin/$p" | grep -q '\.symtab' || fallisci "$p is not stripped"
 done
+# pareggio-png is linked whole: no loader, nothing to load, still placed
+# anywhere in memory.
+! readelf -l "$tmp/radice/usr/bin/pareggio-png" | grep -q INTERP || fallisci "pareggio-png has a loader"
+readelf -h "$tmp/radice/usr/bin/pareggio-png" | grep -q 'DYN (' || fallisci "pareggio-png is not position-independent"
 controllaEsempi "$tmp/radice/usr/bin/pareggio" "$tmp/altrove"
 controllaPng "$tmp/radice/usr/bin/pareggio-png" "$tmp/altrove"
 controllaDriverGuasto "$tmp/radice/usr/bin/pareggio"

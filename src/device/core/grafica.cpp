@@ -18,10 +18,9 @@
 #include "device/core/filedriver.h"
 #include "device/core/font8x8.h"
 #include "device/presentation/presentazione.h"
+#include "device/presentation/schermi.h"
 #include "device/core/memoria.h"
 #include "device/core/raster.h"
-#include "device/terminal/terminale.h"
-#include "device/window/finestra.h"
 
 namespace pareggio {
 
@@ -85,8 +84,10 @@ std::uint8_t indice(std::int16_t colore) noexcept {
   return static_cast<std::uint8_t>(colore & 0x0F);
 }
 
-// An adapter that fails to start is an adapter that is not there.
+// An adapter that fails to start, or that the program does not carry, is
+// an adapter that is not there.
 std::unique_ptr<Presentazione> prova(std::unique_ptr<Presentazione> (*apertura)()) {
+  if (apertura == nullptr) return nullptr;
   try {
     return apertura();
   } catch (const std::bad_alloc&) {
@@ -100,10 +101,10 @@ std::unique_ptr<Presentazione> prova(std::unique_ptr<Presentazione> (*apertura)(
 std::pair<std::unique_ptr<Presentazione>, std::int16_t> apri(std::int16_t driver) {
   switch (driver) {
     case DETECT:
-      if (auto p = prova(apriFinestra)) return {std::move(p), FINESTRA};
-      return {prova(apriTerminale), TERMINALE};
-    case FINESTRA: return {prova(apriFinestra), FINESTRA};
-    case TERMINALE: return {prova(apriTerminale), TERMINALE};
+      if (auto p = prova(SCHERMI.finestra)) return {std::move(p), FINESTRA};
+      return {prova(SCHERMI.terminale), TERMINALE};
+    case FINESTRA: return {prova(SCHERMI.finestra), FINESTRA};
+    case TERMINALE: return {prova(SCHERMI.terminale), TERMINALE};
     case MEMORIA: return {prova(apriMemoria), MEMORIA};
     default: return {nullptr, driver};
   }

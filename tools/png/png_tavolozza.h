@@ -5,11 +5,9 @@
 // (4-bit, palette, not interlaced), PLTE of 16 colours, one IDAT, IEND. The
 // image data are, per row, the filter byte 0 (none) and two pixels a byte,
 // the left one in the high half, an odd last pixel paired with index 0.
-// Nothing when the sizes disagree or the compressor fails. One encoder
-// serves any number of pictures, one at a time.
+// Nothing when the sizes disagree or the file would be too large for the
+// format. One encoder serves any number of pictures, one at a time.
 #pragma once
-
-#include <isa-l/igzip_lib.h>
 
 #include <array>
 #include <cstddef>
@@ -30,14 +28,12 @@ class CodificatorePng {
                                       int altezza, const std::array<Rgb, 16>& mappa);
 
  private:
-  // A band of packed rows, room for its compressed form, the compressor's
-  // state and its level's work space, kept from one picture to the next.
-  // Never zeroed: the packing writes every byte of the band, and of the
-  // room only what the compressor writes is read.
+  // A band of packed rows after the row above it, and room for its
+  // compressed form, kept from one picture to the next. Never zeroed: the
+  // packing writes every byte that is read, and of the room only what the
+  // compressor writes is read.
   std::unique_ptr<std::uint8_t[]> banda_, compresso_;
   std::size_t byteBanda_ = 0, byteCompresso_ = 0;
-  std::unique_ptr<isal_zstream> stato_;
-  std::unique_ptr<std::uint8_t[]> livello_;
 };
 
 }  // namespace pareggio

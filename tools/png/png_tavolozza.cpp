@@ -1,12 +1,14 @@
-#include "png_tavolozza.h"
+#include "png/png_tavolozza.h"
 
-#include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
+
+#include "png/deflate_righe.h"
 
 namespace pareggio {
 
@@ -16,17 +18,12 @@ namespace {
 std::size_t byteDiRiga(std::size_t w) { return 1 + (w + 1) / 2; }
 
 // The packed rows compressed at a time: a band small enough to stay in the
-// cache and to need few fresh pages, large enough that the blocks' own
-// headers and code tables (one set per band) add little to the file: three
-// bands to a 640 x 480 chart.
+// cache and to need few fresh pages, where the whole packed picture would
+// take 38 of them: three bands to a 640 x 480 chart.
 constexpr std::size_t BYTE_PER_BANDA = 52 * 1024;
 
-// The most the compressor may write for a band of `n` bytes: the data in
-// stored blocks of at most 65 535 bytes, five bytes of header each, and a
-// block header's worst case besides.
-std::size_t limiteCompresso(std::size_t n) {
-  return n + 5 * (n / 65535 + 1) + ISAL_DEF_MAX_HDR_SIZE;
-}
+// The largest chunk the format allows.
+constexpr std::size_t CHUNK_MAX = 0x7FFFFFFF;
 
 void aggiungiU32(std::string& s, std::uint32_t v) {
   s.push_back(static_cast<char>(v >> 24));
@@ -37,14 +34,14 @@ void aggiungiU32(std::string& s, std::uint32_t v) {
 
 // The chunk whose length field starts at `inizio` and whose type and data
 // follow it up to the string's end: fills in the length, appends the CRC
-// (over type and data). PNG's CRC is gzip's, the reflected CRC-32.
+// (over type and data). PNG's CRC is zlib's.
 void chiudiChunk(std::string& s, std::size_t inizio) {
   const std::size_t lunghezza = s.size() - inizio - 8;
   for (int i = 0; i < 4; ++i)
     s[inizio + static_cast<std::size_t>(i)] =
         static_cast<char>(lunghezza >> (24 - 8 * i) & 0xFFu);
-  const auto* tipo = reinterpret_cast<const unsigned char*>(s.data() + inizio + 4);
-  aggiungiU32(s, crc32_gzip_refl(0, tipo, static_cast<std::uint64_t>(lunghezza + 4)));
+  const auto* tipo = reinterpret_cast<const Bytef*>(s.data() + inizio + 4);
+  aggiungiU32(s, static_cast<std::uint32_t>(crc32_z(0, tipo, lunghezza + 4)));
 }
 
 std::size_t apriChunk(std::string& s, std::string_view tipo) {
@@ -90,14 +87,14 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
   const auto h = static_cast<std::size_t>(altezza);
   if (indici.size() != w * h) return std::nullopt;
   const std::size_t passo = byteDiRiga(w);
-  if (passo * h > 0xFFFFFFFFu) return std::nullopt;
+  // Image data the IDAT chunk can hold however they compress.
+  if (DeflateRighe::limite(passo * h) + DeflateRighe::BYTE_DI_CHIUSURA + 6 > CHUNK_MAX)
+    return std::nullopt;
   const std::size_t righePerBanda = std::max<std::size_t>(1, BYTE_PER_BANDA / passo);
-  const std::size_t limite = limiteCompresso(righePerBanda * passo);
-  if (limite > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  std::uint8_t* banda = almeno(banda_, byteBanda_, righePerBanda * passo);
+  const std::size_t byteBanda = righePerBanda * passo;
+  const std::size_t limite = DeflateRighe::limite(byteBanda) + DeflateRighe::BYTE_DI_CHIUSURA;
+  std::uint8_t* banda = almeno(banda_, byteBanda_, passo + byteBanda);
   std::uint8_t* compresso = almeno(compresso_, byteCompresso_, limite);
-  if (!stato_) stato_ = std::make_unique_for_overwrite<isal_zstream>();
-  if (!livello_) livello_ = std::make_unique_for_overwrite<std::uint8_t[]>(ISAL_DEF_LVL1_MIN);
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   png.reserve(16 * 1024);  // a chart's file, in one allocation
@@ -116,39 +113,27 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
   chiudiChunk(png, chunk);
 
   // One zlib stream: its header (deflate, 32 KB window, fastest), the
-  // bands' deflate blocks, the Adler-32 of all the image data. Each band
-  // is packed, then compressed with ISA-L's first level, which finds the
-  // charts' long runs of one colour at a small fraction of what zlib's
-  // run-length search costs and checksums with vector instructions; its
-  // code tables made for the band keep a chart's file at about 4 KB, a
-  // third smaller than with the fixed ones of level 0, for about as long. A
-  // band ends with a full flush, byte-aligned and with nothing looked
-  // back at, so the next one's blocks follow it as they are. No filters:
-  // they would only break the runs.
+  // deflate data, the Adler-32 of all the image data. The rows are packed
+  // a band at a time after a copy of the row above the band, which the
+  // compressor looks back at. No filters: they would only break the runs
+  // and the rows that repeat the one above.
   chunk = apriChunk(png, "IDAT");
   png.append({'\x78', '\x01'});
-  std::uint32_t adler = 1;
+  DeflateRighe deflate(passo);
+  uLong adler = adler32(0, Z_NULL, 0);
   for (std::size_t y = 0; y < h; y += righePerBanda) {
     const std::size_t fine = std::min(h, y + righePerBanda);
-    const auto byte = static_cast<std::uint32_t>((fine - y) * passo);
-    impacchetta(indici, w, y, fine, banda);
-    adler = isal_adler32(adler, banda, byte);
-    isal_zstream& z = *stato_;
-    isal_deflate_stateless_init(&z);
-    z.level = 1;
-    z.level_buf = livello_.get();
-    z.level_buf_size = ISAL_DEF_LVL1_MIN;
-    z.gzip_flag = IGZIP_DEFLATE;
-    z.flush = FULL_FLUSH;
-    z.end_of_stream = fine == h;
-    z.next_in = banda;
-    z.avail_in = byte;
-    z.next_out = compresso;
-    z.avail_out = static_cast<std::uint32_t>(limite);
-    if (isal_deflate_stateless(&z) != COMP_OK || z.avail_in != 0) return std::nullopt;
-    png.append(reinterpret_cast<const char*>(compresso), z.total_out);
+    const std::size_t byte = (fine - y) * passo;
+    if (y > 0) std::memcpy(banda, banda + byteBanda, passo);  // the band's last row
+    impacchetta(indici, w, y, fine, banda + passo);
+    adler = adler32_z(adler, banda + passo, byte);
+    const std::size_t prima = y > 0 ? 0 : passo;  // the first band has no row above it
+    const std::size_t scritti =
+        deflate.aggiungi({banda + prima, passo - prima + byte}, passo - prima, {compresso, limite});
+    png.append(reinterpret_cast<const char*>(compresso), scritti);
   }
-  aggiungiU32(png, adler);
+  png.append(reinterpret_cast<const char*>(compresso), deflate.chiudi({compresso, limite}));
+  aggiungiU32(png, static_cast<std::uint32_t>(adler));
   chiudiChunk(png, chunk);
 
   chiudiChunk(png, apriChunk(png, "IEND"));
