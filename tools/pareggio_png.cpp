@@ -166,8 +166,8 @@ int esegui(const Scelte& sc) {
   if (sc.svg) registraDisegno(&registro);
 
   // Both pictures on this thread, one after the other: a second thread
-  // cost more (its start, its own heap's pages, a second zlib stream) than
-  // encoding beside the drawing saved.
+  // cost more (its start, its own heap's pages, a second compressor's
+  // buffers) than encoding beside the drawing saved.
   CodificatorePng codificatore;
   Grafico g1, g2;
   disegnaPrimoGrafico(s);
