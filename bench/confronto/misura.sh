@@ -40,6 +40,16 @@ gcc "${opzioni[@]}" -o "$lavoro/cronometro" "$qui/cronometro.c"
 gcc "${opzioni[@]}" -o "$lavoro/semplice" "$qui/semplice.c"
 gcc "${opzioni[@]}" -o "$lavoro/nudo" "$qui/nudo.c"
 
+# Every timed program starts as an installed one does, its file read from
+# the disk into the page cache by the first run. A file the linker has just
+# written stays cached as the linker wrote it, in pieces that make each
+# page fault of an exec map less: that cost pareggio's 450 KB about 3 % of
+# a short run, and no installed copy (nor a copy made by cp) pays it.
+sync
+for p in "$bin/pareggio" "$bin/pareggio-png" "$lavoro/semplice" "$lavoro/nudo"; do
+  dd if="$p" iflag=nocache count=0 status=none
+done
+
 # A run without a window: neither a desktop display nor a terminal.
 unset DISPLAY WAYLAND_DISPLAY
 
