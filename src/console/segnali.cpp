@@ -1,6 +1,7 @@
 #include "console/segnali.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,19 +14,48 @@ namespace pareggio {
 
 namespace {
 
-// Every signal whose default action ends the process, crashes included.
+// The signals whose default action ends the process from outside: they
+// come from another process, the terminal or a timer, never from the
+// instruction the program is running. The real-time ones join them.
 // SIGTTIN and SIGTTOU stay as they are: they stop a program that touches
 // the terminal from the background, which is what a shell expects, and the
 // continue after them takes the terminal again like any other.
-const int FATALI[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                      SIGFPE,  SIGUSR1,   SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-                      SIGSTKFLT, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
-                      SIGSYS};
+const int ESTERNI[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                       SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
+
+// The faults a bug raises, and abort: the running instruction's own, which
+// no mask holds back.
+const int GUASTI[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+// The signals from outside as a set, and the mask the program started with.
+sigset_t esterni;
+sigset_t iniziale;
+
+// Whether the signals from outside have their handlers yet; until then the
+// main flow holds them back (see installaSegnali). Only the main flow
+// changes it, and only before a second thread exists.
+bool armati = false;
+// How many SegnaliTrattenuti are alive: the mask is theirs meanwhile.
+int trattenuti = 0;
+
+// The signals from outside that the mask at start left open.
+sigset_t esterniAperti() noexcept {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&esterni, sig) == 1 && sigismember(&iniziale, sig) == 0) sigaddset(&s, sig);
+  return s;
+}
 
 // What each signal did before the program's handler, to go back to it.
 struct sigaction prima[NSIG];
 
-void restituisciTerminale() { ripristinaTerminale(); }
+// At exit: the terminal back, then a signal held back until now ends the
+// run as it would have (everything printed is out by then).
+void restituisciTerminale() {
+  ripristinaTerminale();
+  lasciaPassareSegnali();
+}
 
 // Set by a tool whose run leaves files to remove when a signal ends it.
 std::atomic<void (*)() noexcept> puliziaDelSegnale{nullptr};
@@ -106,32 +136,75 @@ struct sigaction riavviabile(void (*gestore)(int), int trattenuto) noexcept {
   return a;
 }
 
-}  // namespace
-
-void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept { puliziaDelSegnale.store(pulizia); }
-
-void installaSegnali() {
-  std::atexit(&restituisciTerminale);
-  // While one way out runs, no other one comes in the middle of it.
-  sigset_t tutti;
-  sigemptyset(&tutti);
-  for (int sig : FATALI) sigaddset(&tutti, sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&tutti, sig);
-  sigaddset(&tutti, SIGTSTP);
-  sigaddset(&tutti, SIGCONT);
-
+// The handler of every signal that ends the run: while one way out runs, no
+// other one comes in the middle of it.
+struct sigaction azioneDellaFine() noexcept {
   struct sigaction fine {};
   fine.sa_sigaction = &allaFine;
   fine.sa_flags = SA_SIGINFO;
-  fine.sa_mask = tutti;
-  for (int sig : FATALI) installa(sig, fine);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installa(sig, fine);
+  fine.sa_mask = esterni;
+  for (int sig : GUASTI) sigaddset(&fine.sa_mask, sig);
+  sigaddset(&fine.sa_mask, SIGTSTP);
+  sigaddset(&fine.sa_mask, SIGCONT);
+  return fine;
+}
+
+}  // namespace
+
+void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept {
+  puliziaDelSegnale.store(pulizia);
+  if (pulizia != nullptr) armaSegnali();
+}
+
+void installaSegnali() {
+  std::atexit(&restituisciTerminale);
+  sigemptyset(&esterni);
+  for (int sig : ESTERNI) sigaddset(&esterni, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&esterni, sig);
+
+  const struct sigaction fine = azioneDellaFine();
+  for (int sig : GUASTI) installa(sig, fine);
 
   // A read or a wait interrupted by a stop goes on after it: the dialogue's
   // line, half typed, is still there. The stop and the continue hold each
   // other back, so that one never runs inside the other.
   installa(SIGTSTP, riavviabile(&allaSospensione, SIGCONT));
   installa(SIGCONT, riavviabile(&allaRipresa, SIGTSTP));
+
+  // The signals from outside are held back, in one call, instead of getting
+  // a handler each (forty-six calls, a few per cent of a short run from a
+  // file): one held back comes in at a wait or once the program's output is
+  // out, and its default action then ends the run with nothing left to give
+  // back. They get their handlers once there is a terminal, a window or
+  // files of a run to clean up (armaSegnali).
+  ::sigprocmask(SIG_BLOCK, &esterni, &iniziale);
+}
+
+void armaSegnali() noexcept {
+  if (armati) return;
+  armati = true;
+  const struct sigaction fine = azioneDellaFine();
+  for (int sig : ESTERNI) installa(sig, fine);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installa(sig, fine);
+  // Within a SegnaliTrattenuti the mask stays as it is; the last one to end
+  // opens it.
+  if (trattenuti == 0) {
+    const sigset_t aperti = esterniAperti();
+    ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);
+  }
+}
+
+void lasciaPassareSegnali() noexcept {
+  if (armati || trattenuti > 0) return;
+  const sigset_t aperti = esterniAperti();
+  ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);  // one held back ends the run here
+  ::sigprocmask(SIG_BLOCK, &aperti, nullptr);
+}
+
+int attendiConSegnali(pollfd* attese, nfds_t quante, int ms) noexcept {
+  if (armati || trattenuti > 0) return ::poll(attese, quante, ms);
+  const timespec t{ms / 1000, (ms % 1000) * 1000000L};
+  return ::ppoll(attese, quante, ms < 0 ? nullptr : &t, &iniziale);
 }
 
 AvvisoRidimensione::AvvisoRidimensione() noexcept {
@@ -163,10 +236,21 @@ void AvvisoRidimensione::svuota() noexcept {
 SegnaliTrattenuti::SegnaliTrattenuti() noexcept {
   sigset_t s;
   sigfillset(&s);
-  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&s, sig);
+  for (int sig : GUASTI) sigdelset(&s, sig);
   ::sigprocmask(SIG_BLOCK, &s, &prima_);
+  ++trattenuti;
 }
 
-SegnaliTrattenuti::~SegnaliTrattenuti() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
+SegnaliTrattenuti::~SegnaliTrattenuti() {
+  --trattenuti;
+  // Armed in the meantime: the signals from outside open with the rest.
+  sigset_t dopo = prima_;
+  if (armati && trattenuti == 0) {
+    const sigset_t aperti = esterniAperti();
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (sigismember(&aperti, sig) == 1) sigdelset(&dopo, sig);
+  }
+  ::sigprocmask(SIG_SETMASK, &dopo, nullptr);
+}
 
 }  // namespace pareggio

@@ -2,6 +2,7 @@
 // that give the screen back, all kept where a signal handler can reach them
 // without allocating.
 #include "console/tty.h"
+#include "console/segnali.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -105,6 +106,9 @@ int descrittore() noexcept {
     }
     if (fd < 0) fd = -1;
     if (fd >= 0) fdUscita = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    // A terminal the program may change: every signal that ends the run
+    // gives it back.
+    if (fd >= 0) armaSegnali();
   }
   return fd;
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/segnali.h"
 #include "flow/stampa.h"
 #include "stats/guasto.h"
 
@@ -44,7 +45,7 @@ bool riempi() {
       // Nothing there yet: the program is about to wait, so what it has
       // printed goes out first.
       svuotaStampa();
-      ::poll(&p, 1, -1);  // EINTR: look again; other errors: let read tell
+      attendiConSegnali(&p, 1, -1);  // EINTR: look again; other errors: let read tell
       continue;
     }
     const ssize_t n = ::read(STDIN_FILENO, ingresso.dati, sizeof ingresso.dati);

@@ -157,6 +157,9 @@ void stampaFormato(const char* formato, ...) noexcept {
 void svuotaStampa() noexcept {
   if (pieno.load(std::memory_order_relaxed) == 0) return;
   const bool tutto = prendeTutto();
+  // Output that may make the program wait for room: a signal that comes
+  // meanwhile is handled, and its handler writes what it can in time.
+  if (!tutto) armaSegnali();
   for (;;) {
     if (!tutto) attendiSpazio(-1);
     Esito e = scriviUnaVolta(tutto);
@@ -164,8 +167,9 @@ void svuotaStampa() noexcept {
       attendiSpazio(-1);
       e = scriviUnaVolta(tutto);
     }
-    if (e == Esito::fine) return;
+    if (e == Esito::fine) break;
   }
+  lasciaPassareSegnali();  // everything printed is out
 }
 
 void svuotaStampaDalSegnale() noexcept {

@@ -5,11 +5,17 @@
 //   file=PATH     standard input is the file
 //   tubo=PATH     a pipe that carries the file's first half at once and the
 //                 rest 0.5 s later, left non-blocking
+//   meta=PATH     a pipe that carries the file's first half and then
+//                 nothing, kept open until the program ends
 //   nonbloccante  the inherited standard input (the terminal), made
 //                 non-blocking
+// With PAREGGIO_PROVA_USCITA=PATH set too, standard output is that file,
+// created or emptied: a file takes every write at once.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +28,7 @@
 namespace prova::avvio {
 
 inline constexpr const char* VARIABILE = "PAREGGIO_PROVA_AVVIO";
+inline constexpr const char* USCITA = "PAREGGIO_PROVA_USCITA";
 
 // The command line that runs `programma` through this test program; the
 // mode goes in the environment as VARIABILE.
@@ -85,10 +92,32 @@ inline bool prepara() {
     nonBloccante(tubo[0]);
     if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
     ::close(tubo[0]);
+  } else if (modo.rfind("meta=", 0) == 0) {
+    const std::string testo = contenuto(modo.substr(5));
+    int tubo[2];
+    if (::pipe(tubo) != 0) std::_Exit(127);
+    const pid_t programma = ::getpid();
+    if (::fork() == 0) {
+      // Gone with the program it feeds.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != programma) std::_Exit(0);
+      ::close(tubo[0]);
+      scriviTutto(tubo[1], testo.data(), testo.size() / 2);
+      for (;;) ::pause();
+    }
+    ::close(tubo[1]);
+    if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
+    ::close(tubo[0]);
   } else if (modo == "nonbloccante") {
     nonBloccante(0);
   } else {
     std::_Exit(127);
+  }
+  if (const char* u = std::getenv(USCITA)) {
+    const int fd = ::open(u, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, 1) != 1) std::_Exit(127);
+    ::close(fd);
+    ::unsetenv(USCITA);
   }
   eseguiProgramma();
 }

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -100,6 +101,48 @@ TEST(Uscita, InterrottaNeScriveUnPrefisso) {
     EXPECT_TRUE(tutto.starts_with(uscita))
         << "signal " << sig << ": " << uscita.size() << " bytes, not a prefix; from the first difference: "
         << uscita.substr(std::mismatch(uscita.begin(), uscita.end(), tutto.begin()).first - uscita.begin(), 120);
+  }
+}
+
+// Standard output a file, which takes every write at once. A signal from
+// outside, sent while the run reads and prints (input that pauses half-way,
+// tubo) or while it waits for input that never comes (meta), ends it by
+// that signal with a prefix of its transcript in the file; in the wait,
+// with everything printed before it.
+TEST(Uscita, InUnFileIlSegnaleNeLasciaUnPrefisso) {
+  const prova::CartellaTemporanea cartella;
+  const std::string file = cartella.percorso() + "/dialogo";
+  const std::string uscita = cartella.percorso() + "/uscita";
+  std::ofstream(file, std::ios::binary) << puntiAperti(4000) << "30\n";
+
+  prova::Processo intera(daFile(file));
+  intera.attendi(intera.finito(), 60s);
+  ASSERT_EQ(intera.stato(), 1);
+  const std::string tutto = intera.stdoutTesto();
+
+  const auto leggi = [&] {
+    std::ifstream in(uscita, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::mt19937 caso(7);
+  const int segnali[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN + 3};
+  for (int prova = 0; prova < 12; ++prova) {
+    const int sig = segnali[prova % 6];
+    const bool nellAttesa = prova >= 6;
+    prova::Opzioni o = daFile(file);
+    o.ambiente[prova::avvio::VARIABILE] = (nellAttesa ? "meta=" : "tubo=") + file;
+    o.ambiente[prova::avvio::USCITA] = uscita;
+    prova::Processo p(o);
+    p.attendi(prova::mai, nellAttesa ? 200ms : std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 5)(caso)));
+    p.segnale(sig);
+    ASSERT_TRUE(p.attendi(p.finito(), 30s)) << "signal " << sig << " did not end the run";
+    EXPECT_EQ(p.stato(), 128 + sig) << "signal " << sig;
+    const std::string scritto = leggi();
+    EXPECT_TRUE(tutto.starts_with(scritto)) << "signal " << sig << ": " << scritto.size() << " bytes, not a prefix";
+    // Waiting for the second half, it had printed the prompts of the first.
+    if (nellAttesa) {
+      EXPECT_GT(scritto.size(), tutto.size() / 3) << "signal " << sig;
+    }
   }
 }
 

@@ -26,6 +26,7 @@
 #include "device/presentation/presentazione.h"
 #include "device/window/libreria_sdl.h"
 #include "device/window/libreria_x11.h"
+#include "console/segnali.h"
 #include "console/tty.h"
 
 namespace pareggio {
@@ -163,6 +164,9 @@ struct SessioneVideo {
   bool avvia() {
     const std::string piloti = pilotiDesktop();
     if (piloti.empty()) return false;
+    // Before SDL and Xlib start threads of their own: a signal that ends
+    // the run may come to any of them, and must find its handler.
+    armaSegnali();
     const Sdl* lib = sdl();
     if (!lib) return false;  // not installed: no window, as with no display
     lib->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
