@@ -172,9 +172,9 @@ void installaSegnali() {
   installa(SIGCONT, riavviabile(&allaRipresa, SIGTSTP));
 
   // The signals from outside are held back, in one call, instead of getting
-  // a handler each (forty-six calls, a few per cent of a short run from a
-  // file): one held back comes in at a wait or once the program's output is
-  // out, and its default action then ends the run with nothing left to give
+  // a handler each (forty-six calls, about 2 % of a short run from a file):
+  // one held back comes in at a wait or once the program's output is out,
+  // and its default action then ends the run with nothing left to give
   // back. They get their handlers once there is a terminal, a window or
   // files of a run to clean up (armaSegnali).
   ::sigprocmask(SIG_BLOCK, &esterni, &iniziale);
