@@ -2,7 +2,6 @@
 // that give the screen back, all kept where a signal handler can reach them
 // without allocating.
 #include "console/tty.h"
-#include "console/segnali.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +15,8 @@
 #include <csignal>
 #include <chrono>
 #include <cstring>
+
+#include "console/segnali.h"
 
 namespace pareggio::tty {
 
