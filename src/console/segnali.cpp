@@ -27,9 +27,11 @@ const int ESTERNI[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, S
 // no mask holds back.
 const int GUASTI[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 
-// The signals from outside as a set, and the mask the program started with.
+// The signals from outside as a set, the mask the program started with,
+// and those of the first that the second left open.
 sigset_t esterni;
 sigset_t iniziale;
+sigset_t aperti;
 
 // Whether the signals from outside have their handlers yet; until then the
 // main flow holds them back (see installaSegnali). Only the main flow
@@ -37,15 +39,6 @@ sigset_t iniziale;
 bool armati = false;
 // How many SegnaliTrattenuti are alive: the mask is theirs meanwhile.
 int trattenuti = 0;
-
-// The signals from outside that the mask at start left open.
-sigset_t esterniAperti() noexcept {
-  sigset_t s;
-  sigemptyset(&s);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sigismember(&esterni, sig) == 1 && sigismember(&iniziale, sig) == 0) sigaddset(&s, sig);
-  return s;
-}
 
 // What each signal did before the program's handler, to go back to it.
 struct sigaction prima[NSIG];
@@ -178,6 +171,9 @@ void installaSegnali() {
   // back. They get their handlers once there is a terminal, a window or
   // files of a run to clean up (armaSegnali).
   ::sigprocmask(SIG_BLOCK, &esterni, &iniziale);
+  sigemptyset(&aperti);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&esterni, sig) == 1 && sigismember(&iniziale, sig) == 0) sigaddset(&aperti, sig);
 }
 
 void armaSegnali() noexcept {
@@ -188,15 +184,11 @@ void armaSegnali() noexcept {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installa(sig, fine);
   // Within a SegnaliTrattenuti the mask stays as it is; the last one to end
   // opens it.
-  if (trattenuti == 0) {
-    const sigset_t aperti = esterniAperti();
-    ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);
-  }
+  if (trattenuti == 0) ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);
 }
 
 void lasciaPassareSegnali() noexcept {
   if (armati || trattenuti > 0) return;
-  const sigset_t aperti = esterniAperti();
   ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);  // one held back ends the run here
   ::sigprocmask(SIG_BLOCK, &aperti, nullptr);
 }
@@ -245,11 +237,9 @@ SegnaliTrattenuti::~SegnaliTrattenuti() {
   --trattenuti;
   // Armed in the meantime: the signals from outside open with the rest.
   sigset_t dopo = prima_;
-  if (armati && trattenuti == 0) {
-    const sigset_t aperti = esterniAperti();
+  if (armati && trattenuti == 0)
     for (int sig = 1; sig < NSIG; ++sig)
       if (sigismember(&aperti, sig) == 1) sigdelset(&dopo, sig);
-  }
   ::sigprocmask(SIG_SETMASK, &dopo, nullptr);
 }
 

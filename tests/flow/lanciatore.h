@@ -38,12 +38,13 @@ inline std::vector<std::string> comando(const std::string& programma) {
   return {std::string(proprio, n > 0 ? static_cast<std::size_t>(n) : 0), programma};
 }
 
-namespace dettaglio {
-
+// A file's whole contents.
 inline std::string contenuto(const std::string& percorso) {
   std::ifstream in(percorso, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+namespace dettaglio {
 
 inline void scriviTutto(int fd, const char* p, std::size_t n) {
   while (n > 0) {

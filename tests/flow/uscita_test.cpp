@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -120,10 +119,6 @@ TEST(Uscita, InUnFileIlSegnaleNeLasciaUnPrefisso) {
   ASSERT_EQ(intera.stato(), 1);
   const std::string tutto = intera.stdoutTesto();
 
-  const auto leggi = [&] {
-    std::ifstream in(uscita, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   std::mt19937 caso(7);
   const int segnali[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN + 3};
   for (int prova = 0; prova < 12; ++prova) {
@@ -137,7 +132,7 @@ TEST(Uscita, InUnFileIlSegnaleNeLasciaUnPrefisso) {
     p.segnale(sig);
     ASSERT_TRUE(p.attendi(p.finito(), 30s)) << "signal " << sig << " did not end the run";
     EXPECT_EQ(p.stato(), 128 + sig) << "signal " << sig;
-    const std::string scritto = leggi();
+    const std::string scritto = prova::avvio::contenuto(uscita);
     EXPECT_TRUE(tutto.starts_with(scritto)) << "signal " << sig << ": " << scritto.size() << " bytes, not a prefix";
     // Waiting for the second half, it had printed the prompts of the first.
     if (nellAttesa) {
