@@ -35,33 +35,6 @@ const char* const USO_PAREGGIO =
 
 }  // namespace
 
-const char* const AIUTO_PAREGGIO_PNG =
-    "Uso: pareggio-png [OPZIONE]... CARTELLA\n"
-    "Legge il dialogo di pareggio dallo standard input (le stesse domande e lo\n"
-    "stesso rapporto, senza attese di tasti) e scrive i due grafici come\n"
-    "CARTELLA/grafico1.png e CARTELLA/grafico2.png (640 x 480, 16 colori).\n"
-    "I file della corsa si sostituiscono tutti insieme, o nessuno.\n"
-    "\n"
-    "  --scala         tacche e numeri sugli assi, i nomi degli assi e le\n"
-    "                  coordinate del punto di pareggio\n"
-    "  --svg           scrive anche grafico1.svg e grafico2.svg\n"
-    "  --solo-svg      scrive solo grafico1.svg e grafico2.svg, niente PNG\n"
-    "  --json FILE     scrive l'analisi in FILE (JSON, schema: docs/json.md)\n"
-    "  --livello L     livello dell'intervallo del pareggio in --json, fra 0\n"
-    "                  e 1 esclusi (predefinito 0.95)\n"
-    "  --help          mostra questo aiuto ed esce\n"
-    "  --version       mostra la versione ed esce\n"
-    "\n"
-    "Stato di uscita: 0 riuscito; 1 errore (cartella, grafica o aritmetica);\n"
-    "2 riga di comando sbagliata. Guida completa: man pareggio-png\n";
-
-// Its first line is the one scripts have always seen.
-const char* const USO_PAREGGIO_PNG =
-    "usage: pareggio-png DIR\n"
-    "       pareggio-png [--scala] [--svg | --solo-svg] [--json FILE [--livello L]] DIR\n"
-    "Reads the dialogue on standard input and writes "
-    "DIR/grafico1.png and DIR/grafico2.png.\n";
-
 std::string versioneDi(const char* programma) {
   return std::string(programma) + " " + installazione::VERSIONE + "\n";
 }

@@ -46,10 +46,7 @@ int rispondiAllaRigaDiComando(std::span<char* const> argv);
 // on standard error when it could not be written.
 int scriviTesto(const std::string& testo, const char* programma);
 
-// The texts of pareggio-png's --help and --version, and the lines after a
-// usage error (they begin with its usage line).
-extern const char* const AIUTO_PAREGGIO_PNG;
+// The text of --version for the program named.
 std::string versioneDi(const char* programma);
-extern const char* const USO_PAREGGIO_PNG;
 
 }  // namespace pareggio

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analisi/analisi.h"
-#include "analisi/json.h"
+#include "json/json.h"
 #include "flow/pareggio.h"
 
 namespace {

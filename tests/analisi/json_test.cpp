@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analisi/analisi.h"
-#include "analisi/json.h"
+#include "json/json.h"
 #include "flow/fasi.h"
 #include "ingresso.h"
 #include "stats/estremi.h"

@@ -1,6 +1,6 @@
 // The JSON document, built with nlohmann::ordered_json so that the fields
 // come in the documented order.
-#include "analisi/json.h"
+#include "json/json.h"
 
 #include <cmath>
 #include <cstddef>

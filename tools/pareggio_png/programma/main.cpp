@@ -17,78 +17,21 @@
 #include <vector>
 
 #include "analisi/analisi.h"
-#include "analisi/json.h"
 #include "charts/livelli.h"
 #include "charts/scala.h"
 #include "device/core/grafica.h"
 #include "flow/argomenti.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
+#include "json/json.h"
 #include "png/png_tavolozza.h"
-#include "svg.h"
-#include "uscita_atomica.h"
+#include "programma/opzioni.h"
+#include "svg/svg.h"
+#include "uscita/uscita_atomica.h"
 
 namespace {
 
 using namespace pareggio;
-
-struct Scelte {
-  std::string cartella;
-  bool scala = false;
-  bool png = true;
-  bool svg = false;
-  std::optional<std::string> json;
-  double livello = 0.95;
-};
-
-// ------------------------------------------------------ the command line
-
-constexpr std::array<Opzione, 5> OPZIONI{{{"scala", false},
-                                          {"svg", false},
-                                          {"solo-svg", false},
-                                          {"json", true},
-                                          {"livello", true}}};
-
-// A level strictly between 0 and 1, written as a whole decimal number.
-std::optional<double> leggiLivello(const std::string& t) {
-  if (t.empty()) return std::nullopt;
-  char* fine = nullptr;
-  errno = 0;
-  const double v = std::strtod(t.c_str(), &fine);
-  if (errno != 0 || *fine != '\0' || !std::isfinite(v) || !(v > 0 && v < 1)) return std::nullopt;
-  return v;
-}
-
-// Nothing when the choices are good; otherwise the usage error's message,
-// empty when the usage lines say it all (no folder, or more than one, as
-// scripts have always been told).
-std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
-  bool livelloDato = false;
-  for (const Scelta& c : r.scelte) {
-    const std::string n = c.nome;
-    if (n == "scala") {
-      s.scala = true;
-    } else if (n == "svg") {
-      s.svg = true;
-    } else if (n == "solo-svg") {
-      s.svg = true;
-      s.png = false;
-    } else if (n == "json") {
-      if (c.valore.empty() || c.valore.back() == '/')
-        return "l'opzione '--json' vuole il nome di un file, non '" + c.valore + "'";
-      s.json = c.valore;
-    } else if (n == "livello") {
-      const auto v = leggiLivello(c.valore);
-      if (!v) return "livello non valido '" + c.valore + "': un numero fra 0 e 1 esclusi, come 0.95";
-      s.livello = *v;
-      livelloDato = true;
-    }
-  }
-  if (livelloDato && !s.json) return "l'opzione '--livello' vale solo con '--json'";
-  if (r.operandi.size() != 1 || r.operandi[0].empty()) return "";
-  s.cartella = r.operandi[0];
-  return std::nullopt;
-}
 
 // --------------------------------------------------------------- pictures
 
@@ -201,7 +144,7 @@ int esegui(const Scelte& sc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const RigaDiComando r = leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, OPZIONI);
+  const RigaDiComando r = leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, OPZIONI_PAREGGIO_PNG);
   if (r.errore.empty() && r.aiuto) return scriviTesto(AIUTO_PAREGGIO_PNG, "pareggio-png");
   if (r.errore.empty() && r.versione)
     return scriviTesto(versioneDi("pareggio-png"), "pareggio-png");

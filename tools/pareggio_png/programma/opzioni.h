@@ -1,0 +1,37 @@
+// pareggio-png's command line: its options, what they choose, and the texts
+// of its --help and of a usage error. The parsing itself is the one both
+// programs share (flow/argomenti.h).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "flow/argomenti.h"
+
+namespace pareggio {
+
+// What a run of pareggio-png is asked to write.
+struct Scelte {
+  std::string cartella;
+  bool scala = false;
+  bool png = true;
+  bool svg = false;
+  std::optional<std::string> json;
+  double livello = 0.95;
+};
+
+// The options besides --help and --version.
+extern const std::array<Opzione, 5> OPZIONI_PAREGGIO_PNG;
+
+// Fills `s` from a parsed command line without a usage error. Nothing when
+// the choices are good; otherwise the usage error's message, empty when the
+// usage lines say it all (no folder, or more than one).
+std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s);
+
+// The text of --help, and the lines after a usage error (they begin with
+// its usage line).
+extern const char* const AIUTO_PAREGGIO_PNG;
+extern const char* const USO_PAREGGIO_PNG;
+
+}  // namespace pareggio
