@@ -62,8 +62,8 @@ int main() {
     s.dati = insiemi[i].punti;
     s.numDati = static_cast<std::int16_t>(s.dati.size());
     s.prezzo = insiemi[i].prezzo;
-    const std::string documento =
-        documentoJson(s, analizza(s.dati, s.prezzo, insiemi[i].livello));
+    const Analisi a = analizza(s.dati, s.prezzo, insiemi[i].livello);
+    const std::string documento = documentoJson(s, a, analizzaCvu(a, s.prezzo, {}));
     std::printf("%s%s", documento.c_str(), i + 1 < insiemi.size() ? ",\n" : "");
   }
   std::printf("]\n");

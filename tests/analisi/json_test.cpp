@@ -55,7 +55,7 @@ TEST(DocumentoJson, IValoriMemorizzatiDannoLeCifreDelResoconto) {
     std::fflush(stdout);
     const std::string resoconto = testing::internal::GetCapturedStdout();
 
-    const json j = json::parse(documentoJson(s, analizza(s.dati, s.prezzo)));
+    const json j = json::parse(documentoJson(s, analizza(s.dati, s.prezzo), analizzaCvu(analizza(s.dati, s.prezzo), s.prezzo, {})));
     const json& m = j["memorizzati"];
     const int n = j["n"].get<int>();
     // The means are printed as the sums divided in long double.
@@ -103,7 +103,7 @@ TEST(DocumentoJson, OgniFloatTornaEsatto) {
   for (int i = 0; i < 200000; ++i) valori.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(casuale())));
   StatoRun s;
   for (std::size_t i = 0; i + 1 < valori.size(); i += 2) s.dati.push_back({valori[i], valori[i + 1]});
-  const json j = json::parse(documentoJson(s, Analisi{}));
+  const json j = json::parse(documentoJson(s, Analisi{}, analizzaCvu(Analisi{}, s.prezzo, {})));
   const json& nulli = j["nulli"];
   for (std::size_t i = 0; i < s.dati.size(); ++i) {
     for (int k = 0; k < 2; ++k) {
@@ -169,7 +169,11 @@ void controllaNulli(const json& j, const json& v, const std::string& puntatore) 
 TEST(DocumentoJson, StrutturaENulliSpiegati) {
   for (const double livello : {0.95, 0.5, 1.5}) {
     for (const StatoRun& s : statiDiProva()) {
-      const std::string testo = documentoJson(s, analizza(s.dati, s.prezzo, livello));
+      const Analisi analisi = analizza(s.dati, s.prezzo, livello);
+      // With and without the measures beyond the break-even.
+      const AnalisiCvu c = analizzaCvu(
+          analisi, s.prezzo, s.dati.size() % 2 == 0 ? RichiestaCvu{} : RichiestaCvu{5, 100, {25, 30}});
+      const std::string testo = documentoJson(s, analisi, c);
       SCOPED_TRACE(testo);
       ASSERT_TRUE(testo.ends_with("}\n"));
       const json j = json::parse(testo);
@@ -177,8 +181,8 @@ TEST(DocumentoJson, StrutturaENulliSpiegati) {
       for (auto it = j.begin(); it != j.end(); ++it) chiavi.push_back(it.key());
       // parse sorts the keys: the order is checked on the text.
       EXPECT_EQ(testo.find("\"versione_schema\""), 1u);
-      EXPECT_EQ(chiavi, (std::vector<std::string>{"analisi", "memorizzati", "n", "nulli", "prezzo",
-                                                  "punti", "versione_schema"}));
+      EXPECT_EQ(chiavi, (std::vector<std::string>{"analisi", "cvu", "memorizzati", "n", "nulli",
+                                                  "prezzo", "punti", "versione_schema"}));
       EXPECT_EQ(j["versione_schema"], VERSIONE_SCHEMA);
       const json& a = j["analisi"];
       for (const char* campo : {"pendenza", "intercetta", "r2", "gradi_di_liberta",

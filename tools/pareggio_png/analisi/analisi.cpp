@@ -79,43 +79,39 @@ Somme sommeCentrate(std::span<const punto> punti) {
   return s;
 }
 
+}  // namespace
+
 // The set {θ : Aθ² − 2Bθ + C ≤ 0}, the quadratic that (b − θd)² ≤ t²·var(b − θd)
 // expands to, with var(d) = var(a), cov(b, d) = −cov(a, b). Only A, B and the
 // discriminant B² − AC are needed: the roots are (B ± √(B² − AC))/A.
-void intervalloDiFieller(Analisi& a, const Somme& s, double b, double d, double s2,
-                         std::int16_t prezzo) {
-  IntervalloPareggio& i = a.intervallo;
-  const double p = 1 - (1 - i.livello) / 2;
-  const double t = gsl_cdf_tdist_Pinv(p, a.gradiDiLiberta);
-  i.quantileT = misura(t);
-  if (!i.quantileT.valore) {
-    i.motivo = i.quantileT.motivo;
-    return;
-  }
-  const double n = a.n;
-  const double t2 = t * t;
-  const double varA = s2 / s.sxx;
-  const double covBD = s2 * s.mediaX / s.sxx;
+IntervalloPareggio intervalloDiFieller(const Adattamento& f, double livello, double numeratore,
+                                       double d, double scarto) {
+  IntervalloPareggio i;
+  i.livello = livello;
+  i.quantileT = misura(f.t);
+  const double n = f.n;
+  const double s2 = f.s2;
+  const double t2 = f.t * f.t;
+  const double varA = s2 / f.sxx;
+  const double covBD = s2 * f.mediaX / f.sxx;
   const double qa = d * d - t2 * varA;
-  const double qb = b * d - t2 * covBD;
-  // B² − AC with the b²d² terms cancelled by hand: d·x̄ − b = prezzo·x̄ − ȳ and
-  // var(a)·var(b) − cov² = s⁴/(n·Sxx), so no digits are lost when d is large.
-  const double scarto = prezzo * s.mediaX - s.mediaY;
-  const double delta =
-      t2 * s2 * (d * d / n + scarto * scarto / s.sxx - t2 * s2 / (n * s.sxx));
+  const double qb = numeratore * d - t2 * covBD;
+  // B² − AC with the b²d² terms cancelled by hand: var(a)·var(b) − cov² =
+  // s⁴/(n·Sxx), so no digits are lost when d is large.
+  const double delta = t2 * s2 * (d * d / n + scarto * scarto / f.sxx - t2 * s2 / (n * f.sxx));
   if (!std::isfinite(qa) || !std::isfinite(qb) || !std::isfinite(delta)) {
     i.motivo = fuoriPortata;
-    return;
+    return i;
   }
   if (qa == 0) {
     i.forma = s2 == 0 ? Forma::assente : Forma::rettaIntera;
     i.motivo = s2 == 0 ? nessunPareggio : alConfine;
-    return;
+    return i;
   }
   if (qa < 0 && delta <= 0) {
     i.forma = Forma::rettaIntera;
     i.motivo = nonSignificativo;
-    return;
+    return i;
   }
   // qa > 0 leaves delta ≥ 0 in exact arithmetic (θ = b/d lies inside); a
   // rounding below zero is the degenerate point interval.
@@ -124,7 +120,7 @@ void intervalloDiFieller(Analisi& a, const Somme& s, double b, double d, double 
   const double r2 = (qb + radice) / qa;
   if (!std::isfinite(r1) || !std::isfinite(r2)) {
     i.motivo = fuoriPortata;
-    return;
+    return i;
   }
   i.inferiore = std::min(r1, r2);
   i.superiore = std::max(r1, r2);
@@ -134,9 +130,8 @@ void intervalloDiFieller(Analisi& a, const Somme& s, double b, double d, double 
     i.forma = Forma::rettaMenoIntervallo;
     i.motivo = dueSemirette;
   }
+  return i;
 }
-
-}  // namespace
 
 Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livello) {
   Analisi a;
@@ -157,9 +152,20 @@ Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livel
     senzaRetta(a, xUguali);
     return a;
   }
+  const auto [minimo, massimo] = std::minmax_element(
+      punti.begin(), punti.end(), [](punto u, punto v) { return u.x < v.x; });
+  a.adattamento.minX = minimo->x;
+  a.adattamento.maxX = massimo->x;
   const Somme s = sommeCentrate(punti);
   const double pendenza = s.sxy / s.sxx;
   const double intercetta = s.mediaY - pendenza * s.mediaX;
+  Adattamento& f = a.adattamento;
+  f.n = a.n;
+  f.mediaX = s.mediaX;
+  f.mediaY = s.mediaY;
+  f.sxx = s.sxx;
+  f.pendenza = pendenza;
+  f.intercetta = intercetta;
   a.pendenza = misura(pendenza);
   a.intercetta = misura(intercetta);
   const double d = prezzo - pendenza;
@@ -195,7 +201,18 @@ Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livel
     a.intervallo.quantileT = assente(a.intervallo.motivo);
     return a;
   }
-  intervalloDiFieller(a, s, intercetta, d, s2, prezzo);
+  const double p = 1 - (1 - livello) / 2;
+  const double t = gsl_cdf_tdist_Pinv(p, a.gradiDiLiberta);
+  a.intervallo.quantileT = misura(t);
+  if (!a.intervallo.quantileT.valore) {
+    a.intervallo.motivo = a.intervallo.quantileT.motivo;
+    return a;
+  }
+  a.adattamento.s2 = s2;
+  a.adattamento.t = t;
+  a.adattamento.definito = true;
+  a.intervallo =
+      intervalloDiFieller(a.adattamento, livello, intercetta, d, prezzo * s.mediaX - s.mediaY);
   return a;
 }
 

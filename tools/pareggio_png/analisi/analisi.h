@@ -41,6 +41,21 @@ struct IntervalloPareggio {
   std::string_view motivo;  // why the shape is assente or retta_intera; empty otherwise
 };
 
+// What the measures beyond the break-even are formed from: the observed x
+// range and the centred sums of the fit (set whenever the cost line is),
+// its residual variance and the t quantile (set, with definito, only when
+// every standard error and the quantile exist).
+struct Adattamento {
+  bool definito = false;
+  double n = 0;
+  double mediaX = 0, mediaY = 0;
+  double sxx = 0;  // Σ(x − x̄)²
+  double s2 = 0;   // the residual variance Σe² / (n − 2)
+  double t = 0;    // Student's t quantile of the interval
+  double minX = 0, maxX = 0;  // the observed x range
+  double pendenza = 0, intercetta = 0;
+};
+
 struct Analisi {
   std::int32_t n = 0;
   std::int32_t gradiDiLiberta = 0;  // n − 2, or 0 when n < 2
@@ -53,6 +68,7 @@ struct Analisi {
   Misura covarianzaPendenzaIntercetta;
   Misura pareggio;  // x0 = intercetta / (prezzo − pendenza)
   IntervalloPareggio intervallo;
+  Adattamento adattamento;
 };
 
 // The fit of punti and the break-even quantity's interval at livello, which
@@ -62,5 +78,13 @@ struct Analisi {
 // from zero, otherwise two rays or the whole line. When the residual error
 // is zero and d is not, the interval shrinks to the point [x0, x0].
 Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livello = 0.95);
+
+// Fieller's set for the ratio numeratore / d, where numeratore is the
+// intercept plus a constant (b + U) and d the price less the slope, from a
+// defined fit: {θ : (numeratore − θ·d)² ≤ t²·var(b − θ·d)}. scarto is
+// d·x̄ − numeratore, passed as the caller can form it without cancellation
+// (for the run's price: prezzo·x̄ − ȳ).
+IntervalloPareggio intervalloDiFieller(const Adattamento& f, double livello, double numeratore,
+                                       double d, double scarto);
 
 }  // namespace pareggio

@@ -15,6 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view nonFinito = "valore non finito";
+constexpr std::string_view nessunaQuantita = "la quantità non è definita";
 
 // Collects the reasons of the nulls while the document is built.
 class Documento {
@@ -54,17 +55,91 @@ const char* nomeForma(Forma f) {
   return "assente";
 }
 
+Json estremi(const IntervalloPareggio& i) {
+  if (i.forma == Forma::limitato || i.forma == Forma::rettaMenoIntervallo)
+    return Json::array({i.inferiore, i.superiore});
+  return nullptr;
+}
+
+// An interval at the analysis' level: its shape, ends and reason.
+Json forma(const IntervalloPareggio& i) {
+  Json j;
+  j["forma"] = nomeForma(i.forma);
+  j["estremi"] = estremi(i);
+  j["motivo"] = i.motivo.empty() ? Json(nullptr) : Json(i.motivo);
+  return j;
+}
+
 Json intervallo(Documento& doc, const IntervalloPareggio& i) {
   const std::string radice = "/analisi/intervallo_pareggio";
   Json j;
   j["livello"] = std::isfinite(i.livello) ? Json(i.livello) : doc.nullo(radice + "/livello", nonFinito);
   j["quantile_t"] = doc.numero(i.quantileT, radice + "/quantile_t");
-  j["forma"] = nomeForma(i.forma);
-  if (i.forma == Forma::limitato || i.forma == Forma::rettaMenoIntervallo)
-    j["estremi"] = Json::array({i.inferiore, i.superiore});
-  else
-    j["estremi"] = nullptr;
-  j["motivo"] = i.motivo.empty() ? Json(nullptr) : Json(i.motivo);
+  j.update(forma(i));
+  return j;
+}
+
+Json conIntervallo(Documento& doc, const ConIntervallo& c, const std::string& radice) {
+  Json j;
+  j["valore"] = doc.numero(c.valore, radice + "/valore");
+  j["inferiore"] = doc.numero(c.inferiore, radice + "/inferiore");
+  j["superiore"] = doc.numero(c.superiore, radice + "/superiore");
+  return j;
+}
+
+Json quantita(Documento& doc, const QuantitaStimata& q, const std::string& radice) {
+  Json j;
+  j["valore"] = doc.numero(q.valore, radice + "/valore");
+  j["nel_campo_osservato"] = q.nelCampoOsservato
+                                 ? Json(*q.nelCampoOsservato)
+                                 : doc.nullo(radice + "/nel_campo_osservato", nessunaQuantita);
+  j["distanza_denominatore"] = doc.numero(q.distanzaDenominatore, radice + "/distanza_denominatore");
+  j["intervallo"] = forma(q.intervallo);
+  return j;
+}
+
+Json cvu(Documento& doc, const AnalisiCvu& c) {
+  const std::string radice = "/cvu/";
+  Json j;
+  j["margine_unitario"] = conIntervallo(doc, c.margineUnitario, radice + "margine_unitario");
+  j["rapporto_di_margine"] = doc.numero(c.rapportoDiMargine, radice + "rapporto_di_margine");
+  j["pareggio"] = quantita(doc, c.pareggio, radice + "pareggio");
+  Json ricavo;
+  ricavo["valore"] = doc.numero(c.ricavoDiPareggio, radice + "ricavo_di_pareggio/valore");
+  ricavo["intervallo"] = forma(c.intervalloRicavo);
+  j["ricavo_di_pareggio"] = std::move(ricavo);
+  if (c.utileObiettivo) {
+    Json u;
+    u["utile"] = *c.utileObiettivo;
+    u["quantita"] = quantita(doc, c.perUtile, radice + "utile_obiettivo/quantita");
+    j["utile_obiettivo"] = std::move(u);
+  } else {
+    j["utile_obiettivo"] = doc.nullo(radice + "utile_obiettivo", "nessun utile obiettivo (--utile)");
+  }
+  if (c.alVolume) {
+    const AlVolume& v = *c.alVolume;
+    const std::string r = radice + "volume/";
+    Json w;
+    w["volume"] = v.volume;
+    w["nel_campo_osservato"] = v.nelCampoOsservato;
+    w["utile"] = conIntervallo(doc, v.utile, r + "utile");
+    w["margine_di_sicurezza"] = doc.numero(v.margineDiSicurezza, r + "margine_di_sicurezza");
+    w["rapporto_di_sicurezza"] = doc.numero(v.rapportoDiSicurezza, r + "rapporto_di_sicurezza");
+    w["leva_operativa"] = doc.numero(v.levaOperativa, r + "leva_operativa");
+    w["prezzo_di_pareggio"] = conIntervallo(doc, v.prezzoDiPareggio, r + "prezzo_di_pareggio");
+    j["volume"] = std::move(w);
+  } else {
+    j["volume"] = doc.nullo(radice + "volume", "nessun volume (--volume)");
+  }
+  Json scenari = Json::array();
+  for (std::size_t k = 0; k < c.scenari.size(); ++k) {
+    Json e;
+    e["prezzo"] = c.scenari[k].prezzo;
+    e["pareggio"] =
+        quantita(doc, c.scenari[k].pareggio, radice + "scenari/" + std::to_string(k) + "/pareggio");
+    scenari.push_back(std::move(e));
+  }
+  j["scenari"] = std::move(scenari);
   return j;
 }
 
@@ -89,7 +164,7 @@ Json analisi(Documento& doc, const Analisi& a) {
 
 }  // namespace
 
-std::string documentoJson(const StatoRun& s, const Analisi& a) {
+std::string documentoJson(const StatoRun& s, const Analisi& a, const AnalisiCvu& c) {
   Documento doc;
   Json j;
   j["versione_schema"] = VERSIONE_SCHEMA;
@@ -122,6 +197,7 @@ std::string documentoJson(const StatoRun& s, const Analisi& a) {
   campo("yEq", s.yEq);
   j["memorizzati"] = std::move(m);
   j["analisi"] = analisi(doc, a);
+  j["cvu"] = cvu(doc, c);
   j["nulli"] = doc.nulli();
   // On one line: indented, each point would take four lines.
   return j.dump() + "\n";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analisi/analisi.h"
+#include "analisi/cvu.h"
 #include "flow/pareggio.h"
 
 namespace pareggio {
@@ -21,8 +22,8 @@ namespace pareggio {
 // changes meaning or is removed.
 inline constexpr int VERSIONE_SCHEMA = 1;
 
-// The document for the run s (its points, n, price and stored values) and
-// the analysis a of the same points.
-std::string documentoJson(const StatoRun& s, const Analisi& a);
+// The document for the run s (its points, n, price and stored values), the
+// analysis a of the same points and the cost-volume-profit measures c.
+std::string documentoJson(const StatoRun& s, const Analisi& a, const AnalisiCvu& c);
 
 }  // namespace pareggio

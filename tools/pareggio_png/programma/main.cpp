@@ -3,7 +3,7 @@
 // and written as DIR/grafico1.png and DIR/grafico2.png instead of waiting for
 // keys; with --scala the charts carry a scale, with --svg (or --solo-svg)
 // they are also (or only) written as SVG, with --json the analysis is
-// written too. All the run's files are replaced as one result, or none is.
+// written too, with --csv the points and the bands. All the run's files are replaced as one result, or none is.
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "analisi/analisi.h"
+#include "analisi/cvu.h"
 #include "charts/livelli.h"
 #include "charts/scala.h"
 #include "device/core/grafica.h"
 #include "flow/argomenti.h"
 #include "flow/fasi.h"
+#include "csv/csv.h"
 #include "flow/pareggio.h"
 #include "json/json.h"
 #include "png/png_tavolozza.h"
@@ -77,9 +79,19 @@ int esegui(const Scelte& sc) {
   preparaUscite();
   // Found out before the dialogue, not after it has been typed.
   CartellaDiUscita cartella(sc.cartella);
-  std::unique_ptr<CartellaDiUscita> cartellaJson;
-  std::string nomeJson;
+  // The files named by an option, each in the folder its name gives.
+  std::vector<std::unique_ptr<CartellaDiUscita>> altreCartelle;
   InsiemeDiUscita uscita;
+  const auto aggiungiFile = [&](const std::string& percorso) {
+    const auto barra = percorso.rfind('/');
+    const std::string dove = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
+    const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+    auto& cartellaFile = *altreCartelle.emplace_back(std::make_unique<CartellaDiUscita>(dove));
+    if (cartellaFile.stessaDi(cartella))
+      for (const char* grafico : {"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg"})
+        if (nome == grafico) throw ErroreUscita(percorso + ": is one of the pictures' files");
+    uscita.aggiungi(cartellaFile, nome);
+  };
   if (sc.png) {
     uscita.aggiungi(cartella, "grafico1.png");
     uscita.aggiungi(cartella, "grafico2.png");
@@ -88,16 +100,8 @@ int esegui(const Scelte& sc) {
     uscita.aggiungi(cartella, "grafico1.svg");
     uscita.aggiungi(cartella, "grafico2.svg");
   }
-  if (sc.json) {
-    const auto barra = sc.json->rfind('/');
-    const std::string dove = barra == std::string::npos ? "." : sc.json->substr(0, barra + 1);
-    nomeJson = barra == std::string::npos ? *sc.json : sc.json->substr(barra + 1);
-    cartellaJson = std::make_unique<CartellaDiUscita>(dove);
-    if (cartellaJson->stessaDi(cartella))
-      for (const char* nome : {"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg"})
-        if (nomeJson == nome) throw ErroreUscita(*sc.json + ": is one of the pictures' files");
-    uscita.aggiungi(*cartellaJson, nomeJson);
-  }
+  if (sc.json) aggiungiFile(*sc.json);
+  if (sc.csv) aggiungiFile(*sc.csv);
   uscita.verificaDestinazioni();
 
   StatoRun s;
@@ -136,7 +140,13 @@ int esegui(const Scelte& sc) {
     contenuti.push_back(std::move(g1.svg));
     contenuti.push_back(std::move(g2.svg));
   }
-  if (sc.json) contenuti.push_back(documentoJson(s, analizza(s.dati, s.prezzo, sc.livello)));
+  if (sc.json || sc.csv) {
+    const Analisi a = analizza(s.dati, s.prezzo, sc.livello);
+    if (sc.json)
+      contenuti.push_back(documentoJson(
+          s, a, analizzaCvu(a, s.prezzo, {sc.volume, sc.utile, sc.prezzi})));
+    if (sc.csv) contenuti.push_back(documentoCsv(s, a));
+  }
   uscita.scrivi(contenuti);
   return 0;
 }

@@ -18,13 +18,47 @@ std::optional<double> leggiLivello(const std::string& t) {
   return v;
 }
 
+// A finite number in decimal notation (no nan, inf or hexadecimal), the
+// whole text.
+std::optional<double> leggiNumero(const std::string& t) {
+  if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos)
+    return std::nullopt;
+  char* fine = nullptr;
+  errno = 0;
+  const double v = std::strtod(t.c_str(), &fine);
+  if (errno != 0 || *fine != '\0' || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// A comma-separated list of such numbers, none empty.
+std::optional<std::vector<double>> leggiLista(const std::string& t) {
+  std::vector<double> v;
+  std::size_t da = 0;
+  for (;;) {
+    const std::size_t virgola = t.find(',', da);
+    const auto n = leggiNumero(t.substr(da, virgola == std::string::npos ? std::string::npos
+                                                                         : virgola - da));
+    if (!n) return std::nullopt;
+    v.push_back(*n);
+    if (virgola == std::string::npos) return v;
+    da = virgola + 1;
+  }
+}
+
+// The name of a file: not empty, not a folder's.
+bool nomeDiFile(const std::string& t) { return !t.empty() && t.back() != '/'; }
+
 }  // namespace
 
-const std::array<Opzione, 5> OPZIONI_PAREGGIO_PNG{{{"scala", false},
+const std::array<Opzione, 9> OPZIONI_PAREGGIO_PNG{{{"scala", false},
                                                    {"svg", false},
                                                    {"solo-svg", false},
                                                    {"json", true},
-                                                   {"livello", true}}};
+                                                   {"csv", true},
+                                                   {"livello", true},
+                                                   {"volume", true},
+                                                   {"utile", true},
+                                                   {"prezzi", true}}};
 
 std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
   bool livelloDato = false;
@@ -37,10 +71,20 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
     } else if (n == "solo-svg") {
       s.svg = true;
       s.png = false;
-    } else if (n == "json") {
-      if (c.valore.empty() || c.valore.back() == '/')
-        return "l'opzione '--json' vuole il nome di un file, non '" + c.valore + "'";
-      s.json = c.valore;
+    } else if (n == "json" || n == "csv") {
+      if (!nomeDiFile(c.valore))
+        return "l'opzione '--" + n + "' vuole il nome di un file, non '" + c.valore + "'";
+      (n == "json" ? s.json : s.csv) = c.valore;
+    } else if (n == "volume" || n == "utile") {
+      const auto v = leggiNumero(c.valore);
+      if (!v) return "valore non valido per '--" + n + "': '" + c.valore + "' non è un numero finito";
+      (n == "volume" ? s.volume : s.utile) = *v;
+    } else if (n == "prezzi") {
+      const auto v = leggiLista(c.valore);
+      if (!v)
+        return "valore non valido per '--prezzi': '" + c.valore +
+               "' non è un elenco di numeri finiti separati da virgole, come 25,30,35";
+      s.prezzi = *v;
     } else if (n == "livello") {
       const auto v = leggiLivello(c.valore);
       if (!v) return "livello non valido '" + c.valore + "': un numero fra 0 e 1 esclusi, come 0.95";
@@ -48,7 +92,11 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
       livelloDato = true;
     }
   }
-  if (livelloDato && !s.json) return "l'opzione '--livello' vale solo con '--json'";
+  if (livelloDato && !s.json && !s.csv)
+    return "l'opzione '--livello' vale solo con '--json' o '--csv'";
+  if ((s.volume || s.utile || !s.prezzi.empty()) && !s.json)
+    return "le opzioni '--volume', '--utile' e '--prezzi' valgono solo con '--json'";
+  if (s.json && s.csv && *s.json == *s.csv) return "'--json' e '--csv' nominano lo stesso file";
   if (r.operandi.size() != 1 || r.operandi[0].empty()) return "";
   s.cartella = r.operandi[0];
   return std::nullopt;
@@ -66,8 +114,14 @@ const char* const AIUTO_PAREGGIO_PNG =
     "  --svg           scrive anche grafico1.svg e grafico2.svg\n"
     "  --solo-svg      scrive solo grafico1.svg e grafico2.svg, niente PNG\n"
     "  --json FILE     scrive l'analisi in FILE (JSON, schema: docs/json.md)\n"
-    "  --livello L     livello dell'intervallo del pareggio in --json, fra 0\n"
-    "                  e 1 esclusi (predefinito 0.95)\n"
+    "  --csv FILE      scrive in FILE una riga per punto: x, y, costo stimato,\n"
+    "                  residuo e le bande della retta dei costi (CSV, RFC 4180)\n"
+    "  --livello L     livello degli intervalli e delle bande in --json e --csv,\n"
+    "                  fra 0 e 1 esclusi (predefinito 0.95)\n"
+    "  --volume Q      in --json: utile, margine di sicurezza, leva operativa e\n"
+    "                  prezzo di pareggio alla quantita' Q\n"
+    "  --utile U       in --json: la quantita' che da' l'utile U\n"
+    "  --prezzi P,...  in --json: il punto di pareggio a ciascun prezzo\n"
     "  --help          mostra questo aiuto ed esce\n"
     "  --version       mostra la versione ed esce\n"
     "\n"
@@ -77,7 +131,8 @@ const char* const AIUTO_PAREGGIO_PNG =
 // Its first line is the one scripts have always seen.
 const char* const USO_PAREGGIO_PNG =
     "usage: pareggio-png DIR\n"
-    "       pareggio-png [--scala] [--svg | --solo-svg] [--json FILE [--livello L]] DIR\n"
+    "       pareggio-png [--scala] [--svg | --solo-svg] [--json FILE] [--csv FILE]\n"
+    "                    [--livello L] [--volume Q] [--utile U] [--prezzi P,...] DIR\n"
     "Reads the dialogue on standard input and writes "
     "DIR/grafico1.png and DIR/grafico2.png.\n";
 

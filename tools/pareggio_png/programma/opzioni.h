@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/argomenti.h"
 
@@ -18,11 +19,16 @@ struct Scelte {
   bool png = true;
   bool svg = false;
   std::optional<std::string> json;
+  std::optional<std::string> csv;
   double livello = 0.95;
+  // The cost-volume-profit measures asked for, written into the JSON.
+  std::optional<double> volume;
+  std::optional<double> utile;
+  std::vector<double> prezzi;
 };
 
 // The options besides --help and --version.
-extern const std::array<Opzione, 5> OPZIONI_PAREGGIO_PNG;
+extern const std::array<Opzione, 9> OPZIONI_PAREGGIO_PNG;
 
 // Fills `s` from a parsed command line without a usage error. Nothing when
 // the choices are good; otherwise the usage error's message, empty when the
