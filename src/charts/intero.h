@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "stats/esteso.h"
+
 namespace pareggio {
 
 // Truncated toward zero; beyond the int16 range it saturates at the range's
@@ -20,22 +22,22 @@ namespace pareggio {
 // this size are doubles, and rounding keeps order), truncated by SSE2, and
 // moved back by one where it did reach it, as the exact comparison in
 // extended precision tells.
-inline std::int16_t troncaInt16(long double v) noexcept {
+inline std::int16_t troncaInt16(Esteso v) noexcept {
   // trunc(v) >= -32768 exactly when v > -32769, trunc(v) <= 32767 exactly
   // when v < 32768; a NaN fails both tests.
-  if (!(v > -32769.0L)) return std::numeric_limits<std::int16_t>::min();
-  if (!(v < 32768.0L)) return std::numeric_limits<std::int16_t>::max();
+  if (!(v > -32769.0)) return std::numeric_limits<std::int16_t>::min();
+  if (!(v < 32768.0)) return std::numeric_limits<std::int16_t>::max();
   int t = static_cast<int>(static_cast<double>(v));
   if (v >= 0) {
-    if (static_cast<long double>(t) > v) --t;
-  } else if (static_cast<long double>(t) < v) {
+    if (static_cast<Esteso>(t) > v) --t;
+  } else if (static_cast<Esteso>(t) < v) {
     ++t;
   }
   return static_cast<std::int16_t>(t);
 }
 
 // True when the value truncates to an int16 without saturating.
-inline bool entraInt16(long double v) noexcept { return v > -32769.0L && v < 32768.0L; }
+inline bool entraInt16(Esteso v) noexcept { return v > -32769.0 && v < 32768.0; }
 
 // An offset pixel coordinate, or nothing when it leaves the int16 range (and
 // with it every screen).

@@ -21,7 +21,7 @@ void disegnaRettaDiRegressione(float mediaX, float mediaY, float varX,
   // the slope as stored.
   const float a = memorizza(pendenza(varX, covarXY));
   const float b = memorizza(dividi(mediaY, n) -
-                            dividi(static_cast<long double>(a) * mediaX, n));
+                            dividi(static_cast<Esteso>(a) * mediaX, n));
   disegnaRetta(a, b, 12);
 }
 

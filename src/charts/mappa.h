@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "stats/esteso.h"
+
 namespace pareggio {
 
 // The screen extent: the largest column and row, set once when the device
@@ -11,9 +13,9 @@ namespace pareggio {
 extern std::int16_t scrW;
 extern std::int16_t scrH;
 
-// The mapped position before truncation, in long double.
-long double xMappato(float x) noexcept;
-long double yMappato(float y) noexcept;
+// The mapped position before truncation, in the extended format.
+Esteso xMappato(float x) noexcept;
+Esteso yMappato(float y) noexcept;
 
 // Truncated toward zero; a value beyond the int16 range (far off any
 // screen) saturates at the range's end, so it stays off the screen.

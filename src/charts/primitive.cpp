@@ -16,7 +16,7 @@ namespace {
 
 // How far past the screen a clipped line may still reach, so that the
 // device, not the clipper, decides its last pixels.
-constexpr long double MARGINE = 4;
+constexpr Esteso MARGINE = 4;
 
 void puntoSpostato(std::int16_t x, std::int16_t y, int dx, int dy,
                    std::int16_t color) {
@@ -33,8 +33,8 @@ void segnaCroce(std::int16_t x, std::int16_t y, std::int16_t color) {
 
 // A line whose mapped end points lie beyond the int16 range: only the part
 // near the screen becomes pixels.
-void lineaRitagliata(long double x0, long double y0, long double x1,
-                     long double y1) {
+void lineaRitagliata(Esteso x0, Esteso y0, Esteso x1,
+                     Esteso y1) {
   const Riquadro schermo{-MARGINE, -MARGINE, scrW + MARGINE, scrH + MARGINE};
   const auto parte = ritaglia({{x0, y0}, {x1, y1}}, schermo);
   if (!parte) return;
@@ -67,12 +67,12 @@ void disegnaPuntoELabel(float a, float b, const char* lbl, std::int16_t color) {
 }
 
 void disegnaRetta(float a, float b, std::int16_t color) {
-  const float y0 = memorizza(static_cast<long double>(a) * minX + b);
-  const float y1 = memorizza(static_cast<long double>(a) * maxX + b);
-  const long double y0Scr = yMappato(y0);
-  const long double y1Scr = yMappato(y1);
-  const long double x0Scr = xMappato(minX);
-  const long double x1Scr = xMappato(maxX);
+  const float y0 = memorizza(static_cast<Esteso>(a) * minX + b);
+  const float y1 = memorizza(static_cast<Esteso>(a) * maxX + b);
+  const Esteso y0Scr = yMappato(y0);
+  const Esteso y1Scr = yMappato(y1);
+  const Esteso x0Scr = xMappato(minX);
+  const Esteso x1Scr = xMappato(maxX);
   const std::int16_t salvato = getcolor();
   setcolor(color);
   if (entraInt16(x0Scr) && entraInt16(y0Scr) && entraInt16(x1Scr) &&

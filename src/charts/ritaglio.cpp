@@ -4,8 +4,6 @@
 // the border, while the other coordinate stays precise.
 #include "charts/ritaglio.h"
 
-#include <cmath>
-
 namespace pareggio {
 
 namespace {
@@ -13,15 +11,15 @@ namespace {
 enum class Bordo { nessuno, sinistra, destra, alto, basso };
 
 struct Estremo {
-  long double t;
+  Esteso t;
   Bordo bordo;
 };
 
 // Narrows [t0, t1] by the border p·t <= q; false when nothing is left.
-bool restringi(long double p, long double q, Bordo bordo, Estremo& t0,
+bool restringi(Esteso p, Esteso q, Bordo bordo, Estremo& t0,
                Estremo& t1) {
   if (p == 0) return q >= 0;
-  const long double t = q / p;
+  const Esteso t = q / p;
   if (p < 0) {
     if (t > t1.t) return false;
     if (t > t0.t) t0 = {t, bordo};
@@ -32,7 +30,7 @@ bool restringi(long double p, long double q, Bordo bordo, Estremo& t0,
   return true;
 }
 
-bool finito(PuntoReale p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool puntoFinito(PuntoReale p) { return finito(p.x) && finito(p.y); }
 
 PuntoReale sulBordo(const Segmento& s, Estremo e, const Riquadro& r) {
   PuntoReale p{s.a.x + e.t * (s.b.x - s.a.x), s.a.y + e.t * (s.b.y - s.a.y)};
@@ -44,17 +42,17 @@ PuntoReale sulBordo(const Segmento& s, Estremo e, const Riquadro& r) {
     case Bordo::nessuno: break;
   }
   // The other coordinate, computed, may round a hair past a border.
-  p.x = std::fmin(std::fmax(p.x, r.sinistra), r.destra);
-  p.y = std::fmin(std::fmax(p.y, r.alto), r.basso);
+  p.x = minimo(massimo(p.x, r.sinistra), r.destra);
+  p.y = minimo(massimo(p.y, r.alto), r.basso);
   return p;
 }
 
 }  // namespace
 
 std::optional<Segmento> ritaglia(Segmento s, Riquadro r) noexcept {
-  if (!finito(s.a) || !finito(s.b)) return std::nullopt;
-  const long double dx = s.b.x - s.a.x;
-  const long double dy = s.b.y - s.a.y;
+  if (!puntoFinito(s.a) || !puntoFinito(s.b)) return std::nullopt;
+  const Esteso dx = s.b.x - s.a.x;
+  const Esteso dy = s.b.y - s.a.y;
   Estremo t0{0, Bordo::nessuno}, t1{1, Bordo::nessuno};
   if (!restringi(-dx, s.a.x - r.sinistra, Bordo::sinistra, t0, t1) ||
       !restringi(dx, r.destra - s.a.x, Bordo::destra, t0, t1) ||

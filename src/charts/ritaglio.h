@@ -4,10 +4,12 @@
 
 #include <optional>
 
+#include "stats/esteso.h"
+
 namespace pareggio {
 
 struct PuntoReale {
-  long double x, y;
+  Esteso x, y;
 };
 
 struct Segmento {
@@ -15,7 +17,7 @@ struct Segmento {
 };
 
 struct Riquadro {
-  long double sinistra, alto, destra, basso;  // alto <= basso
+  Esteso sinistra, alto, destra, basso;  // alto <= basso
 };
 
 // The part of s inside r (borders included), or nothing when no part is;

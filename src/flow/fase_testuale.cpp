@@ -37,7 +37,7 @@ void faseTestuale(StatoRun& s) {
   s.prezzo = acquisisciPrezzo();
   CalcolaVarianze(s.varx, s.covarxy, s.mediax, s.mediay, s.mediaqx, s.prodxy, s.numDati);
 
-  // Printed values are evaluated in long double and handed over as double.
+  // Printed values are evaluated in the extended format and handed over as double.
   const double mediaX = static_cast<double>(dividi(s.mediax, s.numDati));
   const double mediaY = static_cast<double>(dividi(s.mediay, s.numDati));
   // These run together with the next line on one console line.

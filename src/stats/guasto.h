@@ -6,8 +6,9 @@
 // library code, and the optimizer moves operations across flag tests.
 #pragma once
 
-#include <cmath>
 #include <limits>
+
+#include "stats/esteso.h"
 
 namespace pareggio {
 
@@ -26,7 +27,7 @@ void impostaPulizia(Pulizia pulizia) noexcept;
 // memory, which costs several times the division itself.
 
 // num / den in extended precision: 0/0 is the Domain fault, x/0 Divide by 0.
-inline long double dividi(long double num, long double den) noexcept {
+inline Esteso dividi(Esteso num, Esteso den) noexcept {
   if (den == 0) [[unlikely]]
     erroreVirgolaMobile(num == 0 ? Guasto::dominio : Guasto::divisionePerZero);
   return num / den;
@@ -34,13 +35,13 @@ inline long double dividi(long double num, long double den) noexcept {
 
 // Rounds to float32 as a store does; a result beyond the float range is the
 // Overflow fault. Underflow and precision loss go on silently.
-inline float memorizza(long double valore) noexcept {
+inline float memorizza(Esteso valore) noexcept {
   // Round-to-nearest takes a value to infinity from half an ulp above
   // FLT_MAX on (the tie goes to the even neighbour, 2^128): (2 - 2^-24) *
   // 2^127.
-  constexpr long double sogliaOverflow = 0x1.ffffffp127L;
+  constexpr Esteso sogliaOverflow = 0x1.ffffffp127;
   constexpr float massimo = std::numeric_limits<float>::max();
-  const long double modulo = std::fabs(valore);
+  const Esteso modulo = assoluto(valore);
   if (modulo >= sogliaOverflow) [[unlikely]]
     erroreVirgolaMobile(Guasto::overflow);
   // Between FLT_MAX and the threshold the nearest float is FLT_MAX itself;

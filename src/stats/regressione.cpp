@@ -1,4 +1,4 @@
-// The least-squares arithmetic. Every operand is widened to long double
+// The least-squares arithmetic. Every operand is widened to the extended format
 // before it meets another, and memorizza rounds where a float is stored:
 // an expression on float operands would be evaluated in single precision
 // and print different digits.
@@ -12,7 +12,7 @@ namespace pareggio {
 
 namespace {
 
-using L = long double;
+using L = Esteso;
 
 // n·n as the 16-bit product, formed in 32 bits so that it cannot wrap:
 // identical up to n = 181, and right beyond it.
@@ -37,11 +37,11 @@ void CalcolaVarianze(float& varx, float& covarxy, float mediax, float mediay,
   covarxy = memorizza(dividi(prodxy, n) - dividi(L{mediax} * mediay, nn));
 }
 
-long double pendenza(float varx, float covarxy) noexcept {
+Esteso pendenza(float varx, float covarxy) noexcept {
   return dividi(covarxy, varx);
 }
 
-long double intercetta(float mediax, float mediay, float varx, float covarxy,
+Esteso intercetta(float mediax, float mediay, float varx, float covarxy,
                        std::int16_t n) noexcept {
   const L a = pendenza(varx, covarxy);
   return dividi(mediay, n) - dividi(a * mediax, n);

@@ -1,9 +1,11 @@
 // Running sums, variance and covariance, the least-squares cost line and the
-// break-even point. Every formula is evaluated in long double and rounded to
+// break-even point. Every formula is evaluated in the extended format (Esteso) and rounded to
 // float only where a result is stored.
 #pragma once
 
 #include <cstdint>
+
+#include "stats/esteso.h"
 
 namespace pareggio {
 
@@ -16,10 +18,10 @@ void CalcolaVarianze(float& varx, float& covarxy, float mediax, float mediay,
                      float mediaqx, float prodxy, std::int16_t n) noexcept;
 
 // Slope a = covarxy / varx, unrounded.
-long double pendenza(float varx, float covarxy) noexcept;
+Esteso pendenza(float varx, float covarxy) noexcept;
 
 // Intercept b = Σy/n − (a·Σx)/n with the unrounded slope: the fixed costs.
-long double intercetta(float mediax, float mediay, float varx, float covarxy,
+Esteso intercetta(float mediax, float mediay, float varx, float covarxy,
                        std::int16_t n) noexcept;
 
 // The break-even point, where the revenue line y = prezzo·x meets the cost
