@@ -32,4 +32,9 @@ Esteso yMappato(float y) noexcept {
 std::int16_t xToScreen(float x) noexcept { return troncaInt16(xMappato(x)); }
 std::int16_t yToScreen(float y) noexcept { return troncaInt16(yMappato(y)); }
 
+double xDallaColonna(int colonna) noexcept {
+  const double xMin = minX > -1.0f ? -1.0 : static_cast<double>(minX);
+  return xMin + (colonna - 25) * (static_cast<double>(maxX) - xMin) / (scrW - 50.0);
+}
+
 }  // namespace pareggio

@@ -22,4 +22,8 @@ Esteso yMappato(float y) noexcept;
 std::int16_t xToScreen(float x) noexcept;
 std::int16_t yToScreen(float y) noexcept;
 
+// The world x that a screen column maps back to: the inverse of xMappato,
+// for layers drawn column by column.
+double xDallaColonna(int colonna) noexcept;
+
 }  // namespace pareggio

@@ -121,7 +121,7 @@ TEST(PareggioPngOpzioni, UsoSbagliato) {
       {{"--json", d + "/r.json", d, "--livello"}, "l'opzione '--livello' vuole un valore"},
       {{"--json", "", d}, "l'opzione '--json' vuole il nome di un file, non ''"},
       {{"--json", d + "/", d}, "l'opzione '--json' vuole il nome di un file, non '" + d + "/'"},
-      {{"--livello", "0.9", d}, "l'opzione '--livello' vale solo con '--json' o '--csv'"},
+      {{"--livello", "0.9", d}, "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'"},
   };
   std::vector<Caso> tutti = casi;
   for (const std::string l : {"0", "1", "-0.5", "1.5", "abc", "0.95x", "", "nan", "1e-400"})

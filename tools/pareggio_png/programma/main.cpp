@@ -27,6 +27,7 @@
 #include "flow/pareggio.h"
 #include "json/json.h"
 #include "png/png_tavolozza.h"
+#include "programma/annotazioni.h"
 #include "programma/opzioni.h"
 #include "svg/svg.h"
 #include "uscita/uscita_atomica.h"
@@ -107,6 +108,11 @@ int esegui(const Scelte& sc) {
   StatoRun s;
   faseTestuale(s);
 
+  // The analysis the files and the annotated charts share.
+  const bool annotati = sc.banda || !sc.prezzi.empty();
+  std::optional<Analisi> analisi;
+  if (sc.json || sc.csv || annotati) analisi = analizza(s.dati, s.prezzo, sc.livello);
+
   s.gdriver = MEMORIA;
   if (!apriFaseGrafica(s)) return 1;
   RegistroDisegno registro;
@@ -118,13 +124,21 @@ int esegui(const Scelte& sc) {
   CodificatorePng codificatore;
   Grafico g1, g2;
   disegnaPrimoGrafico(s);
+  VociIncertezza voci;
+  if (annotati) voci = disegnaAnnotazioni(1, *analisi, sc.banda, sc.prezzi);
   if (sc.scala) disegnaScala();
+  if (annotati) disegnaLegende(voci);
   if (sc.png) g1.png = pngDelFotogramma(codificatore);
   if (sc.svg) g1.svg = svgDelRegistro(registro, 1);
   registro = {};
 
   if (sc.scala) disegnaSecondoConScala(s);
   else disegnaSecondoGrafico(s);
+  if (annotati) {
+    voci = disegnaAnnotazioni(2, *analisi, sc.banda, sc.prezzi);
+    if (sc.scala) disegnaScala();
+    disegnaLegende(voci);
+  }
   if (sc.png) g2.png = pngDelFotogramma(codificatore);
   if (sc.svg) g2.svg = svgDelRegistro(registro, 2);
   registraDisegno(nullptr);
@@ -140,13 +154,10 @@ int esegui(const Scelte& sc) {
     contenuti.push_back(std::move(g1.svg));
     contenuti.push_back(std::move(g2.svg));
   }
-  if (sc.json || sc.csv) {
-    const Analisi a = analizza(s.dati, s.prezzo, sc.livello);
-    if (sc.json)
-      contenuti.push_back(documentoJson(
-          s, a, analizzaCvu(a, s.prezzo, {sc.volume, sc.utile, sc.prezzi})));
-    if (sc.csv) contenuti.push_back(documentoCsv(s, a));
-  }
+  if (sc.json)
+    contenuti.push_back(documentoJson(
+        s, *analisi, analizzaCvu(*analisi, s.prezzo, {sc.volume, sc.utile, sc.prezzi})));
+  if (sc.csv) contenuti.push_back(documentoCsv(s, *analisi));
   uscita.scrivi(contenuti);
   return 0;
 }

@@ -50,7 +50,8 @@ bool nomeDiFile(const std::string& t) { return !t.empty() && t.back() != '/'; }
 
 }  // namespace
 
-const std::array<Opzione, 9> OPZIONI_PAREGGIO_PNG{{{"scala", false},
+const std::array<Opzione, 10> OPZIONI_PAREGGIO_PNG{{{"scala", false},
+                                                    {"banda", false},
                                                    {"svg", false},
                                                    {"solo-svg", false},
                                                    {"json", true},
@@ -66,6 +67,8 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
     const std::string n = c.nome;
     if (n == "scala") {
       s.scala = true;
+    } else if (n == "banda") {
+      s.banda = true;
     } else if (n == "svg") {
       s.svg = true;
     } else if (n == "solo-svg") {
@@ -92,10 +95,10 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
       livelloDato = true;
     }
   }
-  if (livelloDato && !s.json && !s.csv)
-    return "l'opzione '--livello' vale solo con '--json' o '--csv'";
-  if ((s.volume || s.utile || !s.prezzi.empty()) && !s.json)
-    return "le opzioni '--volume', '--utile' e '--prezzi' valgono solo con '--json'";
+  if (livelloDato && !s.json && !s.csv && !s.banda)
+    return "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'";
+  if ((s.volume || s.utile) && !s.json)
+    return "le opzioni '--volume' e '--utile' valgono solo con '--json'";
   if (s.json && s.csv && *s.json == *s.csv) return "'--json' e '--csv' nominano lo stesso file";
   if (r.operandi.size() != 1 || r.operandi[0].empty()) return "";
   s.cartella = r.operandi[0];
@@ -111,6 +114,8 @@ const char* const AIUTO_PAREGGIO_PNG =
     "\n"
     "  --scala         tacche e numeri sugli assi, i nomi degli assi e le\n"
     "                  coordinate del punto di pareggio\n"
+    "  --banda         sui grafici le bande della retta dei costi, il campo\n"
+    "                  osservato e l'intervallo del punto di equilibrio\n"
     "  --svg           scrive anche grafico1.svg e grafico2.svg\n"
     "  --solo-svg      scrive solo grafico1.svg e grafico2.svg, niente PNG\n"
     "  --json FILE     scrive l'analisi in FILE (JSON, schema: docs/json.md)\n"
@@ -121,7 +126,8 @@ const char* const AIUTO_PAREGGIO_PNG =
     "  --volume Q      in --json: utile, margine di sicurezza, leva operativa e\n"
     "                  prezzo di pareggio alla quantita' Q\n"
     "  --utile U       in --json: la quantita' che da' l'utile U\n"
-    "  --prezzi P,...  in --json: il punto di pareggio a ciascun prezzo\n"
+    "  --prezzi P,...  il punto di pareggio a ciascun prezzo in --json, e la sua\n"
+    "                  retta dei ricavi sul secondo grafico\n"
     "  --help          mostra questo aiuto ed esce\n"
     "  --version       mostra la versione ed esce\n"
     "\n"
@@ -131,7 +137,7 @@ const char* const AIUTO_PAREGGIO_PNG =
 // Its first line is the one scripts have always seen.
 const char* const USO_PAREGGIO_PNG =
     "usage: pareggio-png DIR\n"
-    "       pareggio-png [--scala] [--svg | --solo-svg] [--json FILE] [--csv FILE]\n"
+    "       pareggio-png [--scala] [--banda] [--svg | --solo-svg] [--json FILE] [--csv FILE]\n"
     "                    [--livello L] [--volume Q] [--utile U] [--prezzi P,...] DIR\n"
     "Reads the dialogue on standard input and writes "
     "DIR/grafico1.png and DIR/grafico2.png.\n";

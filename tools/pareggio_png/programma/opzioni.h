@@ -16,6 +16,7 @@ namespace pareggio {
 struct Scelte {
   std::string cartella;
   bool scala = false;
+  bool banda = false;
   bool png = true;
   bool svg = false;
   std::optional<std::string> json;
@@ -28,7 +29,7 @@ struct Scelte {
 };
 
 // The options besides --help and --version.
-extern const std::array<Opzione, 9> OPZIONI_PAREGGIO_PNG;
+extern const std::array<Opzione, 10> OPZIONI_PAREGGIO_PNG;
 
 // Fills `s` from a parsed command line without a usage error. Nothing when
 // the choices are good; otherwise the usage error's message, empty when the

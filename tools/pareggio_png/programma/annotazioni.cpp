@@ -1,0 +1,46 @@
+#include "programma/annotazioni.h"
+
+#include "charts/incertezza.h"
+#include "charts/livelli.h"
+
+namespace pareggio {
+
+VociIncertezza disegnaAnnotazioni(int grafico, const Analisi& a, bool banda,
+                                  std::span<const double> prezzi) {
+  const Adattamento& f = a.adattamento;
+  VociIncertezza voci;
+  if (banda && f.definito) {
+    const RettaIncerta r{f.n, f.mediaX, f.mediaY, f.pendenza, f.sxx, f.s2, f.t};
+    if (grafico == 1) {
+      disegnaBanda(r, Banda::previsione);
+      voci.bandaPrevisione = true;
+    }
+    disegnaBanda(r, Banda::media);
+    voci.bandaMedia = true;
+  }
+  if (banda && a.pendenza.valore) {
+    disegnaCampoOsservato(f.minX, f.maxX);
+    voci.campo = true;
+  }
+  if (grafico == 2) {
+    const IntervalloPareggio& i = a.intervallo;
+    if (banda && i.forma != Forma::assente) {
+      disegnaIntervalloDiPareggio(i.forma == Forma::limitato ? FormaIntervallo::limitato
+                                  : i.forma == Forma::rettaMenoIntervallo
+                                      ? FormaIntervallo::dueSemirette
+                                      : FormaIntervallo::rettaIntera,
+                                  i.inferiore, i.superiore);
+      voci.intervallo = true;
+    }
+    for (const double p : prezzi) disegnaRicaviDiScenario(p);
+    voci.scenari = !prezzi.empty();
+  }
+  return voci;
+}
+
+void disegnaLegende(const VociIncertezza& voci) {
+  disegnaLegenda();
+  disegnaLegendaIncertezza(voci);
+}
+
+}  // namespace pareggio
