@@ -2,12 +2,12 @@
 // ratio of the intercept to the price less the slope.
 #include "analisi/analisi.h"
 
-#include <gsl/gsl_cdf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
+
+#include <boost/math/distributions/students_t.hpp>
 
 namespace pareggio {
 
@@ -79,14 +79,26 @@ Somme sommeCentrate(std::span<const punto> punti) {
   return s;
 }
 
+// Student's t at 1 − (1 − livello)/2, as the upper tail's quantile at
+// (1 − livello)/2: 1 − livello is exact for every level above ½, so a level
+// close to 1 keeps its tail, which 1 − (1 − livello)/2 formed in double
+// would round away. Errors give NaN or an infinity, which misura reports,
+// rather than an exception.
+double quantileT(double livello, std::int32_t gradi) {
+  using namespace boost::math::policies;
+  using Politica = policy<domain_error<ignore_error>, overflow_error<ignore_error>,
+                          evaluation_error<ignore_error>>;
+  const boost::math::students_t_distribution<double, Politica> t(gradi);
+  return boost::math::quantile(boost::math::complement(t, (1 - livello) / 2));
+}
+
 // The set {θ : Aθ² − 2Bθ + C ≤ 0}, the quadratic that (b − θd)² ≤ t²·var(b − θd)
 // expands to, with var(d) = var(a), cov(b, d) = −cov(a, b). Only A, B and the
 // discriminant B² − AC are needed: the roots are (B ± √(B² − AC))/A.
 void intervalloDiFieller(Analisi& a, const Somme& s, double b, double d, double s2,
                          std::int16_t prezzo) {
   IntervalloPareggio& i = a.intervallo;
-  const double p = 1 - (1 - i.livello) / 2;
-  const double t = gsl_cdf_tdist_Pinv(p, a.gradiDiLiberta);
+  const double t = quantileT(i.livello, a.gradiDiLiberta);
   i.quantileT = misura(t);
   if (!i.quantileT.valore) {
     i.motivo = i.quantileT.motivo;

@@ -1,5 +1,9 @@
-// The JSON document, built with nlohmann::ordered_json so that the fields
-// come in the documented order.
+// The JSON document, written field by field in the documented order. Each
+// number and string is formatted by nlohmann::json, one scalar at a time;
+// the arrays and objects are written here as text, so that no container of
+// that library is ever built: its containers allocate while they are
+// destroyed, which out of memory would end the program in std::terminate
+// instead of its message.
 #include "json/json.h"
 
 #include <cmath>
@@ -7,37 +11,66 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pareggio {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 constexpr std::string_view nonFinito = "valore non finito";
 
-// Collects the reasons of the nulls while the document is built.
+// The document as it is written, and the reasons of its nulls.
 class Documento {
  public:
+  // The next field of the object being written; `primo` for its first.
+  void campo(std::string_view nome, bool primo = false) {
+    if (!primo) testo_ += ',';
+    stringa(nome);
+    testo_ += ':';
+  }
+  void stringa(std::string_view s) { testo_ += Json(s).dump(); }
+  void intero(long v) { testo_ += Json(v).dump(); }
+  void nullo() { testo_ += "null"; }
+  void apri(char c) { testo_ += c; }
+  void chiudi(char c) { testo_ += c; }
+  void separa() { testo_ += ','; }
+
   // A float as stored: widened to double, which is exact. The pointer is
   // formed only for a null: a run may hold 32767 points.
   template <typename Puntatore>
-  Json numero(float v, Puntatore puntatore) {
-    if (std::isfinite(v)) return static_cast<double>(v);
-    return nullo(puntatore(), nonFinito);
+  void numero(float v, Puntatore puntatore) {
+    if (std::isfinite(v)) return doppio(static_cast<double>(v));
+    annotaNullo(puntatore(), nonFinito);
   }
-  Json numero(const Misura& m, const std::string& puntatore) {
-    if (m.valore && std::isfinite(*m.valore)) return *m.valore;
-    return nullo(puntatore, m.motivo.empty() ? nonFinito : m.motivo);
+  void numero(const Misura& m, const std::string& puntatore) {
+    if (m.valore && std::isfinite(*m.valore)) return doppio(*m.valore);
+    annotaNullo(puntatore, m.motivo.empty() ? nonFinito : m.motivo);
   }
-  Json nullo(const std::string& puntatore, std::string_view motivo) {
-    nulli_[puntatore] = motivo;
-    return nullptr;
+  void numero(double v, const std::string& puntatore) {
+    if (std::isfinite(v)) return doppio(v);
+    annotaNullo(puntatore, nonFinito);
   }
-  Json nulli() { return std::move(nulli_); }
+  void annotaNullo(std::string puntatore, std::string_view motivo) {
+    nullo();
+    nulli_.emplace_back(std::move(puntatore), motivo);
+  }
+  void nulli() {
+    apri('{');
+    for (std::size_t i = 0; i < nulli_.size(); ++i) {
+      campo(nulli_[i].first, i == 0);
+      stringa(nulli_[i].second);
+    }
+    chiudi('}');
+  }
+  std::string testo() && { return std::move(testo_); }
 
  private:
-  Json nulli_ = Json::object();
+  void doppio(double v) { testo_ += Json(v).dump(); }
+  std::string testo_;
+  std::vector<std::pair<std::string, std::string_view>> nulli_;
 };
 
 const char* nomeForma(Forma f) {
@@ -54,63 +87,84 @@ const char* nomeForma(Forma f) {
   return "assente";
 }
 
-Json intervallo(Documento& doc, const IntervalloPareggio& i) {
+void intervallo(Documento& doc, const IntervalloPareggio& i) {
   const std::string radice = "/analisi/intervallo_pareggio";
-  Json j;
-  j["livello"] = std::isfinite(i.livello) ? Json(i.livello) : doc.nullo(radice + "/livello", nonFinito);
-  j["quantile_t"] = doc.numero(i.quantileT, radice + "/quantile_t");
-  j["forma"] = nomeForma(i.forma);
-  if (i.forma == Forma::limitato || i.forma == Forma::rettaMenoIntervallo)
-    j["estremi"] = Json::array({i.inferiore, i.superiore});
-  else
-    j["estremi"] = nullptr;
-  j["motivo"] = i.motivo.empty() ? Json(nullptr) : Json(i.motivo);
-  return j;
+  doc.apri('{');
+  doc.campo("livello", true);
+  doc.numero(i.livello, radice + "/livello");
+  doc.campo("quantile_t");
+  doc.numero(i.quantileT, radice + "/quantile_t");
+  doc.campo("forma");
+  doc.stringa(nomeForma(i.forma));
+  doc.campo("estremi");
+  if (i.forma == Forma::limitato || i.forma == Forma::rettaMenoIntervallo) {
+    doc.apri('[');
+    doc.numero(i.inferiore, radice + "/estremi/0");
+    doc.separa();
+    doc.numero(i.superiore, radice + "/estremi/1");
+    doc.chiudi(']');
+  } else {
+    doc.nullo();
+  }
+  doc.campo("motivo");
+  if (i.motivo.empty()) doc.nullo();
+  else doc.stringa(i.motivo);
+  doc.chiudi('}');
 }
 
-Json analisi(Documento& doc, const Analisi& a) {
+void analisi(Documento& doc, const Analisi& a) {
   const std::string radice = "/analisi/";
-  Json j;
   const auto campo = [&](const char* nome, const Misura& m) {
-    j[nome] = doc.numero(m, radice + nome);
+    doc.campo(nome, nome == std::string_view("pendenza"));
+    doc.numero(m, radice + nome);
   };
+  doc.apri('{');
   campo("pendenza", a.pendenza);
   campo("intercetta", a.intercetta);
   campo("r2", a.r2);
-  j["gradi_di_liberta"] = a.gradiDiLiberta;
+  doc.campo("gradi_di_liberta");
+  doc.intero(a.gradiDiLiberta);
   campo("errore_standard_residuo", a.erroreStandardResiduo);
   campo("errore_standard_pendenza", a.erroreStandardPendenza);
   campo("errore_standard_intercetta", a.erroreStandardIntercetta);
   campo("covarianza_pendenza_intercetta", a.covarianzaPendenzaIntercetta);
   campo("pareggio", a.pareggio);
-  j["intervallo_pareggio"] = intervallo(doc, a.intervallo);
-  return j;
+  doc.campo("intervallo_pareggio");
+  intervallo(doc, a.intervallo);
+  doc.chiudi('}');
 }
 
 }  // namespace
 
 std::string documentoJson(const StatoRun& s, const Analisi& a) {
   Documento doc;
-  Json j;
-  j["versione_schema"] = VERSIONE_SCHEMA;
-  j["n"] = s.numDati;
-  j["prezzo"] = s.prezzo;
-  Json punti = Json::array();
-  punti.get_ref<Json::array_t&>().reserve(s.dati.size());
+  doc.apri('{');
+  doc.campo("versione_schema", true);
+  doc.intero(VERSIONE_SCHEMA);
+  doc.campo("n");
+  doc.intero(s.numDati);
+  doc.campo("prezzo");
+  doc.intero(s.prezzo);
+  doc.campo("punti");
+  doc.apri('[');
   for (std::size_t i = 0; i < s.dati.size(); ++i) {
     const auto coordinata = [i](const char* k) {
       return [i, k] { return "/punti/" + std::to_string(i) + "/" + k; };
     };
-    Json coppia = Json::array();
-    coppia.get_ref<Json::array_t&>().reserve(2);
-    coppia.push_back(doc.numero(s.dati[i].x, coordinata("0")));
-    coppia.push_back(doc.numero(s.dati[i].y, coordinata("1")));
-    punti.push_back(std::move(coppia));
+    if (i > 0) doc.separa();
+    doc.apri('[');
+    doc.numero(s.dati[i].x, coordinata("0"));
+    doc.separa();
+    doc.numero(s.dati[i].y, coordinata("1"));
+    doc.chiudi(']');
   }
-  j["punti"] = std::move(punti);
-  Json m;
+  doc.chiudi(']');
+  doc.campo("memorizzati");
+  doc.apri('{');
+  bool primo = true;
   const auto campo = [&](const char* nome, float v) {
-    m[nome] = doc.numero(v, [nome] { return std::string("/memorizzati/") + nome; });
+    doc.campo(nome, std::exchange(primo, false));
+    doc.numero(v, [nome] { return std::string("/memorizzati/") + nome; });
   };
   campo("mediax", s.mediax);
   campo("mediay", s.mediay);
@@ -120,11 +174,16 @@ std::string documentoJson(const StatoRun& s, const Analisi& a) {
   campo("covarxy", s.covarxy);
   campo("xEq", s.xEq);
   campo("yEq", s.yEq);
-  j["memorizzati"] = std::move(m);
-  j["analisi"] = analisi(doc, a);
-  j["nulli"] = doc.nulli();
+  doc.chiudi('}');
+  doc.campo("analisi");
+  analisi(doc, a);
+  doc.campo("nulli");
+  doc.nulli();
+  doc.chiudi('}');
   // On one line: indented, each point would take four lines.
-  return j.dump() + "\n";
+  std::string testo = std::move(doc).testo();
+  testo += '\n';
+  return testo;
 }
 
 }  // namespace pareggio

@@ -3,7 +3,10 @@
 // and written as DIR/grafico1.png and DIR/grafico2.png instead of waiting for
 // keys; with --scala the charts carry a scale, with --svg (or --solo-svg)
 // they are also (or only) written as SVG, with --json the analysis is
-// written too. All the run's files are replaced as one result, or none is.
+// written too. All the run's files are replaced as one result, or none is;
+// a JSON target that is a stream (standard output, a device, a FIFO) is
+// written through instead. Every message is in Italian, and running out of
+// memory is one of them: status 1, nothing written.
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,10 +27,12 @@
 #include "flow/argomenti.h"
 #include "flow/fasi.h"
 #include "flow/pareggio.h"
+#include "flow/stampa.h"
 #include "json/json.h"
 #include "png/png_tavolozza.h"
 #include "programma/opzioni.h"
 #include "svg/svg.h"
+#include "uscita/flusso.h"
 #include "uscita/uscita_atomica.h"
 
 namespace {
@@ -42,7 +48,7 @@ std::string pngDelFotogramma(CodificatorePng& codificatore) {
   std::array<Rgb, 16> mappa{};
   for (std::size_t i = 0; i < 16; ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
   auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
-  if (!png) throw ErroreUscita("cannot encode the picture");
+  if (!png) throw ErroreUscita("l'immagine non si può codificare come PNG");
   return std::move(*png);
 }
 
@@ -64,7 +70,7 @@ struct Grafico {
 };
 
 std::string svgDelRegistro(const RegistroDisegno& r, int quale) {
-  if (r.incompleto) throw ErroreUscita("not enough memory to record the drawing for the SVG");
+  if (r.incompleto) throw std::bad_alloc();
   const Fotogramma f = fotogrammaCorrente();
   return documentoSvg(r, *f.tavolozza, f.sfondo, "pareggio – grafico " + std::to_string(quale));
 }
@@ -88,14 +94,18 @@ int esegui(const Scelte& sc) {
     uscita.aggiungi(cartella, "grafico1.svg");
     uscita.aggiungi(cartella, "grafico2.svg");
   }
-  if (sc.json) {
+  std::optional<Flusso> flusso;
+  if (sc.json) flusso = flussoDi(*sc.json);
+  if (sc.json && !flusso) {
     const auto barra = sc.json->rfind('/');
-    const std::string dove = barra == std::string::npos ? "." : sc.json->substr(0, barra + 1);
+    const std::string dove = barra == std::string::npos ? "."
+                             : barra == 0                ? "/"
+                                                         : sc.json->substr(0, barra);
     nomeJson = barra == std::string::npos ? *sc.json : sc.json->substr(barra + 1);
     cartellaJson = std::make_unique<CartellaDiUscita>(dove);
     if (cartellaJson->stessaDi(cartella))
       for (const char* nome : {"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg"})
-        if (nomeJson == nome) throw ErroreUscita(*sc.json + ": is one of the pictures' files");
+        if (nomeJson == nome) throw ErroreUscita(*sc.json + ": è uno dei file dei grafici");
     uscita.aggiungi(*cartellaJson, nomeJson);
   }
   uscita.verificaDestinazioni();
@@ -108,9 +118,9 @@ int esegui(const Scelte& sc) {
   RegistroDisegno registro;
   if (sc.svg) registraDisegno(&registro);
 
-  // Both pictures on this thread, one after the other: a second thread
-  // cost more (its start, its own heap's pages, a second compressor's
-  // buffers) than encoding beside the drawing saved.
+  // Both pictures on this thread, each encoded as soon as it is drawn: the
+  // device has one screen, which a second thread could only encode from a
+  // copy, with a second compressor's buffers.
   CodificatorePng codificatore;
   Grafico g1, g2;
   disegnaPrimoGrafico(s);
@@ -136,29 +146,47 @@ int esegui(const Scelte& sc) {
     contenuti.push_back(std::move(g1.svg));
     contenuti.push_back(std::move(g2.svg));
   }
-  if (sc.json) contenuti.push_back(documentoJson(s, analizza(s.dati, s.prezzo, sc.livello)));
+  if (sc.json) {
+    std::string documento = documentoJson(s, analizza(s.dati, s.prezzo, sc.livello));
+    if (flusso) {
+      // Before the files are replaced, so that a stream that fails leaves
+      // them as they were; after the report, which may share the stream.
+      svuotaStampa();
+      scriviNelFlusso(*flusso, *sc.json == "-" ? "lo standard output" : *sc.json, documento);
+    } else {
+      contenuti.push_back(std::move(documento));
+    }
+  }
   uscita.scrivi(contenuti);
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const RigaDiComando r = leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, OPZIONI_PAREGGIO_PNG);
-  if (r.errore.empty() && r.aiuto) return scriviTesto(AIUTO_PAREGGIO_PNG, "pareggio-png");
+int eseguiLaRigaDiComando(std::span<char* const> argv) {
+  const RigaDiComando r = leggiRigaDiComando(argv, OPZIONI_PAREGGIO_PNG);
+  if (r.errore.empty() && r.aiuto) return scriviTesto(aiutoDiPareggioPng(), "pareggio-png");
   if (r.errore.empty() && r.versione)
     return scriviTesto(versioneDi("pareggio-png"), "pareggio-png");
   Scelte sc;
   const auto errore = r.errore.empty() ? leggiScelte(r, sc) : r.errore;
   if (errore) {
-    if (!errore->empty()) std::fprintf(stderr, "pareggio-png: %s\n", errore->c_str());
-    std::fputs(USO_PAREGGIO_PNG, stderr);
+    std::fprintf(stderr, "pareggio-png: %s\n%s", errore->c_str(), USO_PAREGGIO_PNG);
     return 2;
   }
+  return esegui(sc);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The output set's destructor has removed its temporaries by the time a
+  // failure reaches here.
   try {
-    return esegui(sc);
+    return eseguiLaRigaDiComando({argv, static_cast<std::size_t>(argc)});
   } catch (const ErroreUscita& e) {
     std::fprintf(stderr, "pareggio-png: %s\n", e.what());
-    return 1;
+  } catch (const std::bad_alloc&) {
+    svuotaStampa();
+    std::fputs("pareggio-png: memoria insufficiente\n", stderr);
   }
+  return 1;
 }
