@@ -18,7 +18,7 @@ constexpr int PRIMA_SCELTA = 256;
 const char* const AIUTO_PAREGGIO =
     "Uso: pareggio [--help | --version]\n"
     "Analisi del punto di pareggio di un costo di produzione. pareggio chiede\n"
-    "le coppie osservate (x, la quantita' prodotta; y, il costo totale) e il\n"
+    "le coppie osservate (x, la quantità prodotta; y, il costo totale) e il\n"
     "prezzo di vendita, stampa il rapporto e poi mostra due grafici, un tasto\n"
     "ciascuno, in una finestra o dentro il terminale. Le risposte si possono\n"
     "dare da un file, una per riga:  pareggio < esempio.txt\n"
@@ -36,7 +36,9 @@ const char* const USO_PAREGGIO =
 }  // namespace
 
 std::string versioneDi(const char* programma) {
-  return std::string(programma) + " " + installazione::VERSIONE + "\n";
+  return std::string(programma) + " " + installazione::VERSIONE +
+         "\nCopyright (c) 2026 the pareggio authors\n"
+         "Licenza MIT (Expat): è software libero, fornito senza alcuna garanzia.\n";
 }
 
 RigaDiComando leggiRigaDiComando(std::span<char* const> argv, std::span<const Opzione> opzioni) {
@@ -69,9 +71,9 @@ RigaDiComando leggiRigaDiComando(std::span<char* const> argv, std::span<const Op
     } else {
       const std::string data = copia[static_cast<std::size_t>(optind - 1)];
       if (c == ':') {
-        r.errore = "l'opzione '" + data + "' vuole un valore";
+        r.errore = "l'opzione '" + data + "' richiede un argomento";
       } else if (optopt >= PRIMA_SCELTA || optopt == AIUTO || optopt == VERSIONE) {
-        r.errore = "l'opzione '" + data.substr(0, data.find('=')) + "' non vuole un valore";
+        r.errore = "l'opzione '" + data.substr(0, data.find('=')) + "' non accetta argomenti";
       } else if (optopt != 0) {
         r.errore = std::string("opzione non valida '-") + static_cast<char>(optopt) + "'";
       } else {

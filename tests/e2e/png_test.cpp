@@ -690,18 +690,6 @@ TEST(PareggioPng, ScalaCasiComeDescritti) {
 
 // ------------------------------------------------ errors and faults
 
-TEST(PareggioPng, UsoSbagliato) {
-  for (const auto& argv : std::vector<std::vector<std::string>>{
-           {prova::programma("pareggio-png")},
-           {prova::programma("pareggio-png"), ""},
-           {prova::programma("pareggio-png"), "a", "b"}}) {
-    const auto e = esegui(argv, ESEMPIO.testo());
-    EXPECT_EQ(e.stato, 2);
-    EXPECT_TRUE(e.err.starts_with("usage: pareggio-png DIR\n")) << e.err;
-    EXPECT_EQ(e.out, "") << "the dialogue ran anyway";
-  }
-}
-
 TEST(PareggioPng, CartellaCheNonSiPuoUsare) {
   prova::CartellaTemporanea dir;
   const std::string file = dir.percorso() + "/un-file";

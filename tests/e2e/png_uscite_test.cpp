@@ -104,8 +104,8 @@ TEST(PareggioPngOpzioni, LivelloPredefinitoEJsonAltrove) {
   EXPECT_EQ(contenuto(dir.percorso()).size(), 2u);
 }
 
-// Usage errors: status 2, a message naming the fault, the usage, and the
-// dialogue not read (nothing on stdout).
+// Usage errors: status 2, a message naming the fault, the usage and the
+// hint, and the dialogue not read (nothing on stdout).
 TEST(PareggioPngOpzioni, UsoSbagliato) {
   prova::CartellaTemporanea dir;
   const std::string d = dir.percorso();
@@ -116,15 +116,24 @@ TEST(PareggioPngOpzioni, UsoSbagliato) {
   const std::vector<Caso> casi = {
       {{"--righello", d}, "opzione non riconosciuta '--righello'"},
       {{"-s", d}, "opzione non valida '-s'"},
-      {{"--scala=1", d}, "l'opzione '--scala' non vuole un valore"},
-      {{d, "--json"}, "l'opzione '--json' vuole un valore"},
-      {{"--json", d + "/r.json", d, "--livello"}, "l'opzione '--livello' vuole un valore"},
-      {{"--json", "", d}, "l'opzione '--json' vuole il nome di un file, non ''"},
-      {{"--json", d + "/", d}, "l'opzione '--json' vuole il nome di un file, non '" + d + "/'"},
+      {{"--scala=1", d}, "l'opzione '--scala' non accetta argomenti"},
+      {{d, "--json"}, "l'opzione '--json' richiede un argomento"},
+      {{"--json", d + "/r.json", d, "--livello"}, "l'opzione '--livello' richiede un argomento"},
+      {{"--json", "", d}, "l'opzione '--json' richiede il nome di un file, non ''"},
+      {{"--json", d + "/", d}, "l'opzione '--json' richiede il nome di un file, non '" + d + "/'"},
       {{"--livello", "0.9", d}, "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'"},
+      {{"--svg", "--solo-svg", d}, "le opzioni '--svg' e '--solo-svg' si escludono a vicenda"},
+      {{"--solo-svg", "--scala", "--svg", d}, "le opzioni '--svg' e '--solo-svg' si escludono a vicenda"},
+      {{}, "manca la cartella dei grafici"},
+      {{"--scala"}, "manca la cartella dei grafici"},
+      {{d, d}, "argomento in più '" + d + "': la cartella è una sola"},
+      {{"a", "b", "c"}, "argomento in più 'b': la cartella è una sola"},
+      {{""}, "il nome della cartella è vuoto"},
+      {{"--", ""}, "il nome della cartella è vuoto"},
   };
   std::vector<Caso> tutti = casi;
-  for (const std::string l : {"0", "1", "-0.5", "1.5", "abc", "0.95x", "", "nan", "1e-400"})
+  for (const std::string l : {"0", "1", "-0.5", "1.5", "abc", "0.95x", "", "nan", "inf", "1e-400",
+                              "-4.9e-324", "1.0000000000000001"})
     tutti.push_back({{"--json", d + "/r.json", "--livello", l, d},
                      "livello non valido '" + l + "': un numero fra 0 e 1 esclusi, come 0.95"});
   for (const auto& c : tutti) {
@@ -133,7 +142,9 @@ TEST(PareggioPngOpzioni, UsoSbagliato) {
     SCOPED_TRACE(riga);
     const auto e = esegui(c.argv, ESEMPIO);
     EXPECT_EQ(e.stato, 2);
-    EXPECT_TRUE(e.err.starts_with("pareggio-png: " + c.messaggio + "\nusage: pareggio-png DIR\n")) << e.err;
+    EXPECT_EQ(e.err, "pareggio-png: " + c.messaggio +
+                         "\nUso: pareggio-png [OPZIONE]... CARTELLA\n"
+                         "Prova 'pareggio-png --help' per maggiori informazioni.\n");
     EXPECT_EQ(e.out, "") << "the dialogue ran";
     EXPECT_TRUE(contenuto(d).empty());
   }
@@ -168,7 +179,9 @@ TEST(PareggioPngOpzioni, GuastiConOgniOpzione) {
 TEST(PareggioPngCartella, ProcDiceCosaNonVa) {
   const auto e = esegui({"/proc"}, ESEMPIO);
   EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(e.err, "pareggio-png: /proc: cannot create files in this folder (its file system takes none)\n");
+  EXPECT_EQ(e.err,
+            "pareggio-png: /proc: in questa cartella non si possono creare file (il suo file system "
+            "non ne accetta)\n");
   EXPECT_EQ(e.out, "");
 }
 
@@ -180,15 +193,15 @@ TEST(PareggioPngCartella, NonUnFileAllaDestinazione) {
     void (*crea)(const fs::path&);
   };
   const std::vector<Caso> casi = {
-      {"grafico1.png", "a folder",
+      {"grafico1.png", "una cartella",
        [](const fs::path& p) {
          fs::create_directory(p);
          std::ofstream(p / "dentro") << "x";
        }},
-      {"grafico2.png", "a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-      {"grafico2.svg", "a folder", [](const fs::path& p) { fs::create_directory(p); }},
-      {"r.json", "a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-      {"grafico1.png", "a character device",
+      {"grafico2.png", "una FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"grafico2.svg", "una cartella", [](const fs::path& p) { fs::create_directory(p); }},
+      {"r.json", "una cartella", [](const fs::path& p) { fs::create_directory(p); }},
+      {"grafico1.png", "un dispositivo a caratteri",
        [](const fs::path& p) {
          if (::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0)
            std::ofstream(p.string() + ".salta") << "";
@@ -208,11 +221,11 @@ TEST(PareggioPngCartella, NonUnFileAllaDestinazione) {
     const auto prima = contenuto(d);
     const auto e = esegui(opzioniTutte(d), ESEMPIO);
     EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.err, "pareggio-png: " + (d / c.nome).string() + ": is " + c.tipo +
-                         ", not a regular file: not replaced\n");
+    EXPECT_EQ(e.err, "pareggio-png: " + (d / c.nome).string() + ": è " + c.tipo +
+                         ", non un file regolare: non si sostituisce\n");
     EXPECT_EQ(e.out, "") << "the dialogue ran";
     EXPECT_EQ(contenuto(d), prima);
-    if (c.tipo == "a folder") {
+    if (c.tipo == "una cartella") {
       EXPECT_TRUE(fs::is_directory(d / c.nome));
     }
   }
@@ -295,7 +308,7 @@ TEST(PareggioPngCartella, DiscoPieno) {
     const auto prima = contenuto(d);
     const auto e = esegui(tutte ? opzioniTutte(d) : std::vector<std::string>{d.string()}, ESEMPIO);
     EXPECT_EQ(e.stato, 1);
-    EXPECT_NE(e.err.find("No space left on device"), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find("spazio esaurito sul dispositivo"), std::string::npos) << e.err;
     EXPECT_EQ(contenuto(d), prima);
   }
 }

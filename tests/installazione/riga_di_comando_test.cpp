@@ -29,25 +29,31 @@ struct Caso {
 };
 
 const std::string USO = "Uso: pareggio [--help | --version]\n";
-const std::string USO_PNG = "usage: pareggio-png DIR\n";
+const std::string USO_PNG =
+    "Uso: pareggio-png [OPZIONE]... CARTELLA\n"
+    "Prova 'pareggio-png --help' per maggiori informazioni.\n";
 const std::string VERSIONE = PAREGGIO_VERSIONE;
+// The lines after the version, as GNU programs give them.
+const std::string LICENZA =
+    "Copyright (c) 2026 the pareggio authors\n"
+    "Licenza MIT (Expat): è software libero, fornito senza alcuna garanzia.\n";
 
 const std::vector<Caso> casi = {
     {"pareggio", {"--help"}, 0, USO, "", false},
     {"pareggio", {"--he"}, 0, USO, "", false},  // getopt's abbreviations
-    {"pareggio", {"--version"}, 0, "pareggio " + VERSIONE + "\n", "", true},
+    {"pareggio", {"--version"}, 0, "pareggio " + VERSIONE + "\n" + LICENZA, "", true},
     {"pareggio", {"--help", "--version"}, 0, USO, "", false},
     {"pareggio", {"--aiuto"}, 2, "", "pareggio: opzione non riconosciuta '--aiuto'\n" + USO, false},
     {"pareggio", {"-h"}, 2, "", "pareggio: opzione non valida '-h'\n" + USO, false},
-    {"pareggio", {"--version=2"}, 2, "", "pareggio: l'opzione '--version' non vuole un valore\n", false},
+    {"pareggio", {"--version=2"}, 2, "", "pareggio: l'opzione '--version' non accetta argomenti\n", false},
     {"pareggio", {"dati.txt"}, 2, "", "pareggio: argomento inatteso 'dati.txt'\n" + USO, false},
     {"pareggio", {"--help", "dati.txt"}, 2, "", "pareggio: argomento inatteso 'dati.txt'\n", false},
     {"pareggio", {"--"}, 2, "", "pareggio: argomento inatteso '--'\n", false},
     {"pareggio", {""}, 2, "", "pareggio: argomento inatteso ''\n", false},
     {"pareggio-png", {"--help"}, 0, "Uso: pareggio-png [OPZIONE]... CARTELLA\n", "", false},
-    {"pareggio-png", {"--version"}, 0, "pareggio-png " + VERSIONE + "\n", "", true},
-    {"pareggio-png", {"--righello"}, 2, "", "pareggio-png: opzione non riconosciuta '--righello'\n" + USO_PNG, false},
-    {"pareggio-png", {"--", "--help"}, 1, "", "pareggio-png: --help: No such file or directory\n", true},
+    {"pareggio-png", {"--version"}, 0, "pareggio-png " + VERSIONE + "\n" + LICENZA, "", true},
+    {"pareggio-png", {"--righello"}, 2, "", "pareggio-png: opzione non riconosciuta '--righello'\n" + USO_PNG, true},
+    {"pareggio-png", {"--", "--help"}, 1, "", "pareggio-png: --help: file o cartella inesistente\n", true},
 };
 
 TEST(RigaDiComando, OgniCasoDellaTabella) {

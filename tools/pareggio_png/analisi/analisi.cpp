@@ -2,12 +2,12 @@
 // ratio of the intercept to the price less the slope.
 #include "analisi/analisi.h"
 
-#include <gsl/gsl_cdf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
+
+#include <boost/math/distributions/students_t.hpp>
 
 namespace pareggio {
 
@@ -77,6 +77,19 @@ Somme sommeCentrate(std::span<const punto> punti) {
     s.syy += dy * dy;
   }
   return s;
+}
+
+// Student's t at 1 − (1 − livello)/2, as the upper tail's quantile at
+// (1 − livello)/2: 1 − livello is exact for every level above ½, so a level
+// close to 1 keeps its tail, which 1 − (1 − livello)/2 formed in double
+// would round away. Errors give NaN or an infinity, which misura reports,
+// rather than an exception.
+double quantileT(double livello, std::int32_t gradi) {
+  using namespace boost::math::policies;
+  using Politica = policy<domain_error<ignore_error>, overflow_error<ignore_error>,
+                          evaluation_error<ignore_error>>;
+  const boost::math::students_t_distribution<double, Politica> t(gradi);
+  return boost::math::quantile(boost::math::complement(t, (1 - livello) / 2));
 }
 
 }  // namespace
@@ -201,8 +214,7 @@ Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livel
     a.intervallo.quantileT = assente(a.intervallo.motivo);
     return a;
   }
-  const double p = 1 - (1 - livello) / 2;
-  const double t = gsl_cdf_tdist_Pinv(p, a.gradiDiLiberta);
+  const double t = quantileT(livello, a.gradiDiLiberta);
   a.intervallo.quantileT = misura(t);
   if (!a.intervallo.quantileT.valore) {
     a.intervallo.motivo = a.intervallo.quantileT.motivo;

@@ -1,5 +1,9 @@
-// The JSON document, built with nlohmann::ordered_json so that the fields
-// come in the documented order.
+// The JSON document, written field by field in the documented order. Each
+// number and string is formatted by nlohmann::json, one scalar at a time;
+// the arrays and objects are written here as text, so that no container of
+// that library is ever built: its containers allocate while they are
+// destroyed, which out of memory would end the program in std::terminate
+// instead of its message.
 #include "json/json.h"
 
 #include <cmath>
@@ -7,38 +11,68 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pareggio {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 constexpr std::string_view nonFinito = "valore non finito";
 constexpr std::string_view nessunaQuantita = "la quantità non è definita";
 
-// Collects the reasons of the nulls while the document is built.
+// The document as it is written, and the reasons of its nulls.
 class Documento {
  public:
+  // The next field of the object being written; `primo` for its first.
+  void campo(std::string_view nome, bool primo = false) {
+    if (!primo) testo_ += ',';
+    stringa(nome);
+    testo_ += ':';
+  }
+  void stringa(std::string_view s) { testo_ += Json(s).dump(); }
+  void intero(long v) { testo_ += Json(v).dump(); }
+  void nullo() { testo_ += "null"; }
+  void logico(bool v) { testo_ += v ? "true" : "false"; }
+  void apri(char c) { testo_ += c; }
+  void chiudi(char c) { testo_ += c; }
+  void separa() { testo_ += ','; }
+
   // A float as stored: widened to double, which is exact. The pointer is
   // formed only for a null: a run may hold 32767 points.
   template <typename Puntatore>
-  Json numero(float v, Puntatore puntatore) {
-    if (std::isfinite(v)) return static_cast<double>(v);
-    return nullo(puntatore(), nonFinito);
+  void numero(float v, Puntatore puntatore) {
+    if (std::isfinite(v)) return doppio(static_cast<double>(v));
+    annotaNullo(puntatore(), nonFinito);
   }
-  Json numero(const Misura& m, const std::string& puntatore) {
-    if (m.valore && std::isfinite(*m.valore)) return *m.valore;
-    return nullo(puntatore, m.motivo.empty() ? nonFinito : m.motivo);
+  void numero(const Misura& m, const std::string& puntatore) {
+    if (m.valore && std::isfinite(*m.valore)) return doppio(*m.valore);
+    annotaNullo(puntatore, m.motivo.empty() ? nonFinito : m.motivo);
   }
-  Json nullo(const std::string& puntatore, std::string_view motivo) {
-    nulli_[puntatore] = motivo;
-    return nullptr;
+  void numero(double v, const std::string& puntatore) {
+    if (std::isfinite(v)) return doppio(v);
+    annotaNullo(puntatore, nonFinito);
   }
-  Json nulli() { return std::move(nulli_); }
+  void annotaNullo(std::string puntatore, std::string_view motivo) {
+    nullo();
+    nulli_.emplace_back(std::move(puntatore), motivo);
+  }
+  void nulli() {
+    apri('{');
+    for (std::size_t i = 0; i < nulli_.size(); ++i) {
+      campo(nulli_[i].first, i == 0);
+      stringa(nulli_[i].second);
+    }
+    chiudi('}');
+  }
+  std::string testo() && { return std::move(testo_); }
 
  private:
-  Json nulli_ = Json::object();
+  void doppio(double v) { testo_ += Json(v).dump(); }
+  std::string testo_;
+  std::vector<std::pair<std::string, std::string_view>> nulli_;
 };
 
 const char* nomeForma(Forma f) {
@@ -55,137 +89,187 @@ const char* nomeForma(Forma f) {
   return "assente";
 }
 
-Json estremi(const IntervalloPareggio& i) {
-  if (i.forma == Forma::limitato || i.forma == Forma::rettaMenoIntervallo)
-    return Json::array({i.inferiore, i.superiore});
-  return nullptr;
+// The shape, ends and reason of an interval, as fields of the object being
+// written (the first of them after `primo`).
+void forma(Documento& doc, const IntervalloPareggio& i, const std::string& radice, bool primo) {
+  doc.campo("forma", primo);
+  doc.stringa(nomeForma(i.forma));
+  doc.campo("estremi");
+  if (i.forma == Forma::limitato || i.forma == Forma::rettaMenoIntervallo) {
+    doc.apri('[');
+    doc.numero(i.inferiore, radice + "/estremi/0");
+    doc.separa();
+    doc.numero(i.superiore, radice + "/estremi/1");
+    doc.chiudi(']');
+  } else {
+    doc.nullo();
+  }
+  doc.campo("motivo");
+  if (i.motivo.empty()) doc.nullo();
+  else doc.stringa(i.motivo);
 }
 
-// An interval at the analysis' level: its shape, ends and reason.
-Json forma(const IntervalloPareggio& i) {
-  Json j;
-  j["forma"] = nomeForma(i.forma);
-  j["estremi"] = estremi(i);
-  j["motivo"] = i.motivo.empty() ? Json(nullptr) : Json(i.motivo);
-  return j;
-}
-
-Json intervallo(Documento& doc, const IntervalloPareggio& i) {
+void intervallo(Documento& doc, const IntervalloPareggio& i) {
   const std::string radice = "/analisi/intervallo_pareggio";
-  Json j;
-  j["livello"] = std::isfinite(i.livello) ? Json(i.livello) : doc.nullo(radice + "/livello", nonFinito);
-  j["quantile_t"] = doc.numero(i.quantileT, radice + "/quantile_t");
-  j.update(forma(i));
-  return j;
+  doc.apri('{');
+  doc.campo("livello", true);
+  doc.numero(i.livello, radice + "/livello");
+  doc.campo("quantile_t");
+  doc.numero(i.quantileT, radice + "/quantile_t");
+  forma(doc, i, radice, false);
+  doc.chiudi('}');
 }
 
-Json conIntervallo(Documento& doc, const ConIntervallo& c, const std::string& radice) {
-  Json j;
-  j["valore"] = doc.numero(c.valore, radice + "/valore");
-  j["inferiore"] = doc.numero(c.inferiore, radice + "/inferiore");
-  j["superiore"] = doc.numero(c.superiore, radice + "/superiore");
-  return j;
+// An interval of the cost-volume-profit measures: at the analysis' level.
+void soloForma(Documento& doc, const IntervalloPareggio& i, const std::string& radice) {
+  doc.apri('{');
+  forma(doc, i, radice, true);
+  doc.chiudi('}');
 }
 
-Json quantita(Documento& doc, const QuantitaStimata& q, const std::string& radice) {
-  Json j;
-  j["valore"] = doc.numero(q.valore, radice + "/valore");
-  j["nel_campo_osservato"] = q.nelCampoOsservato
-                                 ? Json(*q.nelCampoOsservato)
-                                 : doc.nullo(radice + "/nel_campo_osservato", nessunaQuantita);
-  j["distanza_denominatore"] = doc.numero(q.distanzaDenominatore, radice + "/distanza_denominatore");
-  j["intervallo"] = forma(q.intervallo);
-  return j;
+void conIntervallo(Documento& doc, const ConIntervallo& c, const std::string& radice) {
+  doc.apri('{');
+  doc.campo("valore", true);
+  doc.numero(c.valore, radice + "/valore");
+  doc.campo("inferiore");
+  doc.numero(c.inferiore, radice + "/inferiore");
+  doc.campo("superiore");
+  doc.numero(c.superiore, radice + "/superiore");
+  doc.chiudi('}');
 }
 
-Json cvu(Documento& doc, const AnalisiCvu& c) {
+void quantita(Documento& doc, const QuantitaStimata& q, const std::string& radice) {
+  doc.apri('{');
+  doc.campo("valore", true);
+  doc.numero(q.valore, radice + "/valore");
+  doc.campo("nel_campo_osservato");
+  if (q.nelCampoOsservato) doc.logico(*q.nelCampoOsservato);
+  else doc.annotaNullo(radice + "/nel_campo_osservato", nessunaQuantita);
+  doc.campo("distanza_denominatore");
+  doc.numero(q.distanzaDenominatore, radice + "/distanza_denominatore");
+  doc.campo("intervallo");
+  soloForma(doc, q.intervallo, radice + "/intervallo");
+  doc.chiudi('}');
+}
+
+void volume(Documento& doc, const AlVolume& v, const std::string& radice) {
+  doc.apri('{');
+  doc.campo("volume", true);
+  doc.numero(v.volume, radice + "volume");
+  doc.campo("nel_campo_osservato");
+  doc.logico(v.nelCampoOsservato);
+  doc.campo("utile");
+  conIntervallo(doc, v.utile, radice + "utile");
+  doc.campo("margine_di_sicurezza");
+  doc.numero(v.margineDiSicurezza, radice + "margine_di_sicurezza");
+  doc.campo("rapporto_di_sicurezza");
+  doc.numero(v.rapportoDiSicurezza, radice + "rapporto_di_sicurezza");
+  doc.campo("leva_operativa");
+  doc.numero(v.levaOperativa, radice + "leva_operativa");
+  doc.campo("prezzo_di_pareggio");
+  conIntervallo(doc, v.prezzoDiPareggio, radice + "prezzo_di_pareggio");
+  doc.chiudi('}');
+}
+
+void cvu(Documento& doc, const AnalisiCvu& c) {
   const std::string radice = "/cvu/";
-  Json j;
-  j["margine_unitario"] = conIntervallo(doc, c.margineUnitario, radice + "margine_unitario");
-  j["rapporto_di_margine"] = doc.numero(c.rapportoDiMargine, radice + "rapporto_di_margine");
-  j["pareggio"] = quantita(doc, c.pareggio, radice + "pareggio");
-  Json ricavo;
-  ricavo["valore"] = doc.numero(c.ricavoDiPareggio, radice + "ricavo_di_pareggio/valore");
-  ricavo["intervallo"] = forma(c.intervalloRicavo);
-  j["ricavo_di_pareggio"] = std::move(ricavo);
+  doc.apri('{');
+  doc.campo("margine_unitario", true);
+  conIntervallo(doc, c.margineUnitario, radice + "margine_unitario");
+  doc.campo("rapporto_di_margine");
+  doc.numero(c.rapportoDiMargine, radice + "rapporto_di_margine");
+  doc.campo("pareggio");
+  quantita(doc, c.pareggio, radice + "pareggio");
+  doc.campo("ricavo_di_pareggio");
+  doc.apri('{');
+  doc.campo("valore", true);
+  doc.numero(c.ricavoDiPareggio, radice + "ricavo_di_pareggio/valore");
+  doc.campo("intervallo");
+  soloForma(doc, c.intervalloRicavo, radice + "ricavo_di_pareggio/intervallo");
+  doc.chiudi('}');
+  doc.campo("utile_obiettivo");
   if (c.utileObiettivo) {
-    Json u;
-    u["utile"] = *c.utileObiettivo;
-    u["quantita"] = quantita(doc, c.perUtile, radice + "utile_obiettivo/quantita");
-    j["utile_obiettivo"] = std::move(u);
+    doc.apri('{');
+    doc.campo("utile", true);
+    doc.numero(*c.utileObiettivo, radice + "utile_obiettivo/utile");
+    doc.campo("quantita");
+    quantita(doc, c.perUtile, radice + "utile_obiettivo/quantita");
+    doc.chiudi('}');
   } else {
-    j["utile_obiettivo"] = doc.nullo(radice + "utile_obiettivo", "nessun utile obiettivo (--utile)");
+    doc.annotaNullo(radice + "utile_obiettivo", "nessun utile obiettivo (--utile)");
   }
-  if (c.alVolume) {
-    const AlVolume& v = *c.alVolume;
-    const std::string r = radice + "volume/";
-    Json w;
-    w["volume"] = v.volume;
-    w["nel_campo_osservato"] = v.nelCampoOsservato;
-    w["utile"] = conIntervallo(doc, v.utile, r + "utile");
-    w["margine_di_sicurezza"] = doc.numero(v.margineDiSicurezza, r + "margine_di_sicurezza");
-    w["rapporto_di_sicurezza"] = doc.numero(v.rapportoDiSicurezza, r + "rapporto_di_sicurezza");
-    w["leva_operativa"] = doc.numero(v.levaOperativa, r + "leva_operativa");
-    w["prezzo_di_pareggio"] = conIntervallo(doc, v.prezzoDiPareggio, r + "prezzo_di_pareggio");
-    j["volume"] = std::move(w);
-  } else {
-    j["volume"] = doc.nullo(radice + "volume", "nessun volume (--volume)");
-  }
-  Json scenari = Json::array();
+  doc.campo("volume");
+  if (c.alVolume) volume(doc, *c.alVolume, radice + "volume/");
+  else doc.annotaNullo(radice + "volume", "nessun volume (--volume)");
+  doc.campo("scenari");
+  doc.apri('[');
   for (std::size_t k = 0; k < c.scenari.size(); ++k) {
-    Json e;
-    e["prezzo"] = c.scenari[k].prezzo;
-    e["pareggio"] =
-        quantita(doc, c.scenari[k].pareggio, radice + "scenari/" + std::to_string(k) + "/pareggio");
-    scenari.push_back(std::move(e));
+    const std::string r = radice + "scenari/" + std::to_string(k);
+    if (k > 0) doc.separa();
+    doc.apri('{');
+    doc.campo("prezzo", true);
+    doc.numero(c.scenari[k].prezzo, r + "/prezzo");
+    doc.campo("pareggio");
+    quantita(doc, c.scenari[k].pareggio, r + "/pareggio");
+    doc.chiudi('}');
   }
-  j["scenari"] = std::move(scenari);
-  return j;
+  doc.chiudi(']');
+  doc.chiudi('}');
 }
 
-Json analisi(Documento& doc, const Analisi& a) {
+void analisi(Documento& doc, const Analisi& a) {
   const std::string radice = "/analisi/";
-  Json j;
   const auto campo = [&](const char* nome, const Misura& m) {
-    j[nome] = doc.numero(m, radice + nome);
+    doc.campo(nome, nome == std::string_view("pendenza"));
+    doc.numero(m, radice + nome);
   };
+  doc.apri('{');
   campo("pendenza", a.pendenza);
   campo("intercetta", a.intercetta);
   campo("r2", a.r2);
-  j["gradi_di_liberta"] = a.gradiDiLiberta;
+  doc.campo("gradi_di_liberta");
+  doc.intero(a.gradiDiLiberta);
   campo("errore_standard_residuo", a.erroreStandardResiduo);
   campo("errore_standard_pendenza", a.erroreStandardPendenza);
   campo("errore_standard_intercetta", a.erroreStandardIntercetta);
   campo("covarianza_pendenza_intercetta", a.covarianzaPendenzaIntercetta);
   campo("pareggio", a.pareggio);
-  j["intervallo_pareggio"] = intervallo(doc, a.intervallo);
-  return j;
+  doc.campo("intervallo_pareggio");
+  intervallo(doc, a.intervallo);
+  doc.chiudi('}');
 }
 
 }  // namespace
 
 std::string documentoJson(const StatoRun& s, const Analisi& a, const AnalisiCvu& c) {
   Documento doc;
-  Json j;
-  j["versione_schema"] = VERSIONE_SCHEMA;
-  j["n"] = s.numDati;
-  j["prezzo"] = s.prezzo;
-  Json punti = Json::array();
-  punti.get_ref<Json::array_t&>().reserve(s.dati.size());
+  doc.apri('{');
+  doc.campo("versione_schema", true);
+  doc.intero(VERSIONE_SCHEMA);
+  doc.campo("n");
+  doc.intero(s.numDati);
+  doc.campo("prezzo");
+  doc.intero(s.prezzo);
+  doc.campo("punti");
+  doc.apri('[');
   for (std::size_t i = 0; i < s.dati.size(); ++i) {
     const auto coordinata = [i](const char* k) {
       return [i, k] { return "/punti/" + std::to_string(i) + "/" + k; };
     };
-    Json coppia = Json::array();
-    coppia.get_ref<Json::array_t&>().reserve(2);
-    coppia.push_back(doc.numero(s.dati[i].x, coordinata("0")));
-    coppia.push_back(doc.numero(s.dati[i].y, coordinata("1")));
-    punti.push_back(std::move(coppia));
+    if (i > 0) doc.separa();
+    doc.apri('[');
+    doc.numero(s.dati[i].x, coordinata("0"));
+    doc.separa();
+    doc.numero(s.dati[i].y, coordinata("1"));
+    doc.chiudi(']');
   }
-  j["punti"] = std::move(punti);
-  Json m;
+  doc.chiudi(']');
+  doc.campo("memorizzati");
+  doc.apri('{');
+  bool primo = true;
   const auto campo = [&](const char* nome, float v) {
-    m[nome] = doc.numero(v, [nome] { return std::string("/memorizzati/") + nome; });
+    doc.campo(nome, std::exchange(primo, false));
+    doc.numero(v, [nome] { return std::string("/memorizzati/") + nome; });
   };
   campo("mediax", s.mediax);
   campo("mediay", s.mediay);
@@ -195,12 +279,18 @@ std::string documentoJson(const StatoRun& s, const Analisi& a, const AnalisiCvu&
   campo("covarxy", s.covarxy);
   campo("xEq", s.xEq);
   campo("yEq", s.yEq);
-  j["memorizzati"] = std::move(m);
-  j["analisi"] = analisi(doc, a);
-  j["cvu"] = cvu(doc, c);
-  j["nulli"] = doc.nulli();
+  doc.chiudi('}');
+  doc.campo("analisi");
+  analisi(doc, a);
+  doc.campo("cvu");
+  cvu(doc, c);
+  doc.campo("nulli");
+  doc.nulli();
+  doc.chiudi('}');
   // On one line: indented, each point would take four lines.
-  return j.dump() + "\n";
+  std::string testo = std::move(doc).testo();
+  testo += '\n';
+  return testo;
 }
 
 }  // namespace pareggio

@@ -3,7 +3,11 @@
 // and written as DIR/grafico1.png and DIR/grafico2.png instead of waiting for
 // keys; with --scala the charts carry a scale, with --svg (or --solo-svg)
 // they are also (or only) written as SVG, with --json the analysis is
-// written too, with --csv the points and the bands. All the run's files are replaced as one result, or none is.
+// written too, with --csv the points and the bands. All the run's files
+// are replaced as one result, or none is; a JSON or CSV target that is a
+// stream (standard output, a device, a FIFO) is written through instead.
+// Every message is in Italian, and running out of memory is one of them:
+// status 1, nothing written.
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,11 +30,13 @@
 #include "flow/fasi.h"
 #include "csv/csv.h"
 #include "flow/pareggio.h"
+#include "flow/stampa.h"
 #include "json/json.h"
 #include "png/png_tavolozza.h"
 #include "programma/annotazioni.h"
 #include "programma/opzioni.h"
 #include "svg/svg.h"
+#include "uscita/flusso.h"
 #include "uscita/uscita_atomica.h"
 
 namespace {
@@ -45,7 +52,7 @@ std::string pngDelFotogramma(CodificatorePng& codificatore) {
   std::array<Rgb, 16> mappa{};
   for (std::size_t i = 0; i < 16; ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
   auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
-  if (!png) throw ErroreUscita("cannot encode the picture");
+  if (!png) throw ErroreUscita("l'immagine non si può codificare come PNG");
   return std::move(*png);
 }
 
@@ -67,7 +74,7 @@ struct Grafico {
 };
 
 std::string svgDelRegistro(const RegistroDisegno& r, int quale) {
-  if (r.incompleto) throw ErroreUscita("not enough memory to record the drawing for the SVG");
+  if (r.incompleto) throw std::bad_alloc();
   const Fotogramma f = fotogrammaCorrente();
   return documentoSvg(r, *f.tavolozza, f.sfondo, "pareggio – grafico " + std::to_string(quale));
 }
@@ -85,12 +92,14 @@ int esegui(const Scelte& sc) {
   InsiemeDiUscita uscita;
   const auto aggiungiFile = [&](const std::string& percorso) {
     const auto barra = percorso.rfind('/');
-    const std::string dove = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
+    const std::string dove = barra == std::string::npos ? "."
+                             : barra == 0                ? "/"
+                                                         : percorso.substr(0, barra);
     const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
     auto& cartellaFile = *altreCartelle.emplace_back(std::make_unique<CartellaDiUscita>(dove));
     if (cartellaFile.stessaDi(cartella))
       for (const char* grafico : {"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg"})
-        if (nome == grafico) throw ErroreUscita(percorso + ": is one of the pictures' files");
+        if (nome == grafico) throw ErroreUscita(percorso + ": è uno dei file dei grafici");
     uscita.aggiungi(cartellaFile, nome);
   };
   if (sc.png) {
@@ -101,8 +110,10 @@ int esegui(const Scelte& sc) {
     uscita.aggiungi(cartella, "grafico1.svg");
     uscita.aggiungi(cartella, "grafico2.svg");
   }
-  if (sc.json) aggiungiFile(*sc.json);
-  if (sc.csv) aggiungiFile(*sc.csv);
+  // A JSON or CSV target: a stream is written through, a file joins the set.
+  std::optional<Flusso> flussoJson, flussoCsv;
+  if (sc.json && !(flussoJson = flussoDi(*sc.json))) aggiungiFile(*sc.json);
+  if (sc.csv && !(flussoCsv = flussoDi(*sc.csv))) aggiungiFile(*sc.csv);
   uscita.verificaDestinazioni();
 
   StatoRun s;
@@ -118,9 +129,9 @@ int esegui(const Scelte& sc) {
   RegistroDisegno registro;
   if (sc.svg) registraDisegno(&registro);
 
-  // Both pictures on this thread, one after the other: a second thread
-  // cost more (its start, its own heap's pages, a second compressor's
-  // buffers) than encoding beside the drawing saved.
+  // Both pictures on this thread, each encoded as soon as it is drawn: the
+  // device has one screen, which a second thread could only encode from a
+  // copy, with a second compressor's buffers.
   CodificatorePng codificatore;
   Grafico g1, g2;
   disegnaPrimoGrafico(s);
@@ -154,32 +165,52 @@ int esegui(const Scelte& sc) {
     contenuti.push_back(std::move(g1.svg));
     contenuti.push_back(std::move(g2.svg));
   }
+  // A stream before the files are replaced, so that a stream that fails
+  // leaves them as they were; after the report, which may share the stream.
+  const auto dai = [&](const std::optional<Flusso>& flusso, const std::string& nome,
+                       std::string documento) {
+    if (!flusso) {
+      contenuti.push_back(std::move(documento));
+      return;
+    }
+    svuotaStampa();
+    scriviNelFlusso(*flusso, nome == "-" ? "lo standard output" : nome, documento);
+  };
   if (sc.json)
-    contenuti.push_back(documentoJson(
-        s, *analisi, analizzaCvu(*analisi, s.prezzo, {sc.volume, sc.utile, sc.prezzi})));
-  if (sc.csv) contenuti.push_back(documentoCsv(s, *analisi));
+    dai(flussoJson, *sc.json,
+        documentoJson(s, *analisi,
+                      analizzaCvu(*analisi, s.prezzo, {sc.volume, sc.utile, sc.prezzi})));
+  if (sc.csv) dai(flussoCsv, *sc.csv, documentoCsv(s, *analisi));
   uscita.scrivi(contenuti);
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const RigaDiComando r = leggiRigaDiComando({argv, static_cast<std::size_t>(argc)}, OPZIONI_PAREGGIO_PNG);
-  if (r.errore.empty() && r.aiuto) return scriviTesto(AIUTO_PAREGGIO_PNG, "pareggio-png");
+int eseguiLaRigaDiComando(std::span<char* const> argv) {
+  const RigaDiComando r = leggiRigaDiComando(argv, OPZIONI_PAREGGIO_PNG);
+  if (r.errore.empty() && r.aiuto) return scriviTesto(aiutoDiPareggioPng(), "pareggio-png");
   if (r.errore.empty() && r.versione)
     return scriviTesto(versioneDi("pareggio-png"), "pareggio-png");
   Scelte sc;
   const auto errore = r.errore.empty() ? leggiScelte(r, sc) : r.errore;
   if (errore) {
-    if (!errore->empty()) std::fprintf(stderr, "pareggio-png: %s\n", errore->c_str());
-    std::fputs(USO_PAREGGIO_PNG, stderr);
+    std::fprintf(stderr, "pareggio-png: %s\n%s", errore->c_str(), USO_PAREGGIO_PNG);
     return 2;
   }
+  return esegui(sc);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The output set's destructor has removed its temporaries by the time a
+  // failure reaches here.
   try {
-    return esegui(sc);
+    return eseguiLaRigaDiComando({argv, static_cast<std::size_t>(argc)});
   } catch (const ErroreUscita& e) {
     std::fprintf(stderr, "pareggio-png: %s\n", e.what());
-    return 1;
+  } catch (const std::bad_alloc&) {
+    svuotaStampa();
+    std::fputs("pareggio-png: memoria insufficiente\n", stderr);
   }
+  return 1;
 }

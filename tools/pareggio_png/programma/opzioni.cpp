@@ -4,17 +4,22 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "installazione.h"
+
 namespace pareggio {
 
 namespace {
 
-// A level strictly between 0 and 1, written as a whole decimal number.
+// A level strictly between 0 and 1, written as a whole decimal number. Any
+// such double is a level, the subnormal ones too (strtod says ERANGE for
+// them, yet gives the value); one that rounds to 0 is not.
 std::optional<double> leggiLivello(const std::string& t) {
   if (t.empty()) return std::nullopt;
   char* fine = nullptr;
   errno = 0;
   const double v = std::strtod(t.c_str(), &fine);
-  if (errno != 0 || *fine != '\0' || !std::isfinite(v) || !(v > 0 && v < 1)) return std::nullopt;
+  if ((errno != 0 && errno != ERANGE) || *fine != '\0' || !std::isfinite(v) || !(v > 0 && v < 1))
+    return std::nullopt;
   return v;
 }
 
@@ -62,7 +67,7 @@ const std::array<Opzione, 10> OPZIONI_PAREGGIO_PNG{{{"scala", false},
                                                    {"prezzi", true}}};
 
 std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
-  bool livelloDato = false;
+  bool livelloDato = false, svg = false, soloSvg = false;
   for (const Scelta& c : r.scelte) {
     const std::string n = c.nome;
     if (n == "scala") {
@@ -70,13 +75,12 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
     } else if (n == "banda") {
       s.banda = true;
     } else if (n == "svg") {
-      s.svg = true;
+      svg = true;
     } else if (n == "solo-svg") {
-      s.svg = true;
-      s.png = false;
+      soloSvg = true;
     } else if (n == "json" || n == "csv") {
       if (!nomeDiFile(c.valore))
-        return "l'opzione '--" + n + "' vuole il nome di un file, non '" + c.valore + "'";
+        return "l'opzione '--" + n + "' richiede il nome di un file, non '" + c.valore + "'";
       (n == "json" ? s.json : s.csv) = c.valore;
     } else if (n == "volume" || n == "utile") {
       const auto v = leggiNumero(c.valore);
@@ -95,51 +99,58 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
       livelloDato = true;
     }
   }
+  if (svg && soloSvg) return "le opzioni '--svg' e '--solo-svg' si escludono a vicenda";
+  s.svg = svg || soloSvg;
+  s.png = !soloSvg;
   if (livelloDato && !s.json && !s.csv && !s.banda)
     return "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'";
   if ((s.volume || s.utile) && !s.json)
     return "le opzioni '--volume' e '--utile' valgono solo con '--json'";
   if (s.json && s.csv && *s.json == *s.csv) return "'--json' e '--csv' nominano lo stesso file";
-  if (r.operandi.size() != 1 || r.operandi[0].empty()) return "";
+  if (r.operandi.empty()) return "manca la cartella dei grafici";
+  if (r.operandi.size() > 1) return "argomento in più '" + r.operandi[1] + "': la cartella è una sola";
+  if (r.operandi[0].empty()) return "il nome della cartella è vuoto";
   s.cartella = r.operandi[0];
   return std::nullopt;
 }
 
-const char* const AIUTO_PAREGGIO_PNG =
-    "Uso: pareggio-png [OPZIONE]... CARTELLA\n"
-    "Legge il dialogo di pareggio dallo standard input (le stesse domande e lo\n"
-    "stesso rapporto, senza attese di tasti) e scrive i due grafici come\n"
-    "CARTELLA/grafico1.png e CARTELLA/grafico2.png (640 x 480, 16 colori).\n"
-    "I file della corsa si sostituiscono tutti insieme, o nessuno.\n"
-    "\n"
-    "  --scala         tacche e numeri sugli assi, i nomi degli assi e le\n"
-    "                  coordinate del punto di pareggio\n"
-    "  --banda         sui grafici le bande della retta dei costi, il campo\n"
-    "                  osservato e l'intervallo del punto di equilibrio\n"
-    "  --svg           scrive anche grafico1.svg e grafico2.svg\n"
-    "  --solo-svg      scrive solo grafico1.svg e grafico2.svg, niente PNG\n"
-    "  --json FILE     scrive l'analisi in FILE (JSON, schema: docs/json.md)\n"
-    "  --csv FILE      scrive in FILE una riga per punto: x, y, costo stimato,\n"
-    "                  residuo e le bande della retta dei costi (CSV, RFC 4180)\n"
-    "  --livello L     livello degli intervalli e delle bande in --json e --csv,\n"
-    "                  fra 0 e 1 esclusi (predefinito 0.95)\n"
-    "  --volume Q      in --json: utile, margine di sicurezza, leva operativa e\n"
-    "                  prezzo di pareggio alla quantita' Q\n"
-    "  --utile U       in --json: la quantita' che da' l'utile U\n"
-    "  --prezzi P,...  il punto di pareggio a ciascun prezzo in --json, e la sua\n"
-    "                  retta dei ricavi sul secondo grafico\n"
-    "  --help          mostra questo aiuto ed esce\n"
-    "  --version       mostra la versione ed esce\n"
-    "\n"
-    "Stato di uscita: 0 riuscito; 1 errore (cartella, grafica o aritmetica);\n"
-    "2 riga di comando sbagliata. Guida completa: man pareggio-png\n";
+std::string aiutoDiPareggioPng() {
+  return std::string(
+             "Uso: pareggio-png [OPZIONE]... CARTELLA\n"
+             "Legge il dialogo di pareggio dallo standard input (le stesse domande e lo\n"
+             "stesso rapporto, senza attese di tasti) e scrive i due grafici come\n"
+             "CARTELLA/grafico1.png e CARTELLA/grafico2.png (640 x 480, 16 colori).\n"
+             "I file dell'esecuzione si sostituiscono tutti insieme, o nessuno.\n"
+             "\n"
+             "  --scala         tacche e numeri sugli assi, i nomi degli assi e le\n"
+             "                  coordinate del punto di equilibrio\n"
+             "  --banda         sui grafici le bande della retta dei costi, il campo\n"
+             "                  osservato e l'intervallo del punto di equilibrio\n"
+             "  --svg           scrive anche grafico1.svg e grafico2.svg\n"
+             "  --solo-svg      scrive solo grafico1.svg e grafico2.svg, niente PNG\n"
+             "  --json FILE     scrive l'analisi in FILE (JSON); con - sullo standard\n"
+             "                  output, dopo il rapporto, come sua ultima riga; schema:\n"
+             "                  ") +
+         installazione::CARTELLA_DOCUMENTI +
+         "/json.md\n"
+         "  --csv FILE      scrive in FILE una riga per punto: x, y, costo stimato,\n"
+         "                  residuo e le bande della retta dei costi (CSV, RFC 4180)\n"
+         "  --livello L     livello degli intervalli e delle bande in --json, --csv e\n"
+         "                  --banda, fra 0 e 1 esclusi (predefinito 0.95)\n"
+         "  --volume Q      in --json: utile, margine di sicurezza, leva operativa e\n"
+         "                  prezzo di equilibrio alla quantità Q\n"
+         "  --utile U       in --json: la quantità che dà l'utile U\n"
+         "  --prezzi P,...  il punto di equilibrio a ciascun prezzo in --json, e la\n"
+         "                  sua retta dei ricavi sul secondo grafico\n"
+         "  --help          mostra questo aiuto ed esce\n"
+         "  --version       mostra la versione ed esce\n"
+         "\n"
+         "Stato di uscita: 0 riuscito; 1 errore (cartella, grafica, aritmetica o\n"
+         "memoria); 2 riga di comando sbagliata. Guida completa: man pareggio-png\n";
+}
 
-// Its first line is the one scripts have always seen.
 const char* const USO_PAREGGIO_PNG =
-    "usage: pareggio-png DIR\n"
-    "       pareggio-png [--scala] [--banda] [--svg | --solo-svg] [--json FILE] [--csv FILE]\n"
-    "                    [--livello L] [--volume Q] [--utile U] [--prezzi P,...] DIR\n"
-    "Reads the dialogue on standard input and writes "
-    "DIR/grafico1.png and DIR/grafico2.png.\n";
+    "Uso: pareggio-png [OPZIONE]... CARTELLA\n"
+    "Prova 'pareggio-png --help' per maggiori informazioni.\n";
 
 }  // namespace pareggio

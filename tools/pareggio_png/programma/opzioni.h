@@ -32,13 +32,12 @@ struct Scelte {
 extern const std::array<Opzione, 10> OPZIONI_PAREGGIO_PNG;
 
 // Fills `s` from a parsed command line without a usage error. Nothing when
-// the choices are good; otherwise the usage error's message, empty when the
-// usage lines say it all (no folder, or more than one).
+// the choices are good; otherwise the usage error's message, one line.
 std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s);
 
-// The text of --help, and the lines after a usage error (they begin with
-// its usage line).
-extern const char* const AIUTO_PAREGGIO_PNG;
+// The text of --help (it names where the JSON schema is installed), and
+// the lines after a usage error's message: the usage, then the hint.
+std::string aiutoDiPareggioPng();
 extern const char* const USO_PAREGGIO_PNG;
 
 }  // namespace pareggio

@@ -1,18 +1,26 @@
-#include "uscita_atomica.h"
+#include "uscita/uscita_atomica.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "console/segnali.h"
+#include "uscita/errori.h"
+#include "uscita/scrittura.h"
 
 namespace pareggio {
 
@@ -20,13 +28,11 @@ namespace {
 
 [[noreturn]] void fallisci(const std::string& messaggio) { throw ErroreUscita(messaggio); }
 
-std::string conErrno(const std::string& chi, int e) { return chi + ": " + std::strerror(e); }
-
 // ------------------------------------------ the temporaries a signal removes
 
 // Fixed room, so that the handler reads it without allocating or locking:
-// each output file needs at most two names (its temporary and, where the
-// file system cannot exchange, the old copy's).
+// one name for each output file (its temporary) and one for the probe of a
+// folder, with room to spare.
 struct NomeRegistrato {
   std::atomic<int> cartella{-1};  // -1: a free slot
   std::array<char, 256> nome{};
@@ -48,14 +54,14 @@ void registra(int cartella, const std::string& nome) {
     allaFineDelSegnale(&rimuoviRegistrati);
     installato = true;
   }
-  if (nome.size() >= registrati[0].nome.size()) fallisci(nome + ": name too long");
+  if (nome.size() >= registrati[0].nome.size()) fallisci(nome + ": nome troppo lungo");
   for (auto& r : registrati)
     if (r.cartella.load() < 0) {
       std::memcpy(r.nome.data(), nome.c_str(), nome.size() + 1);
       r.cartella.store(cartella);
       return;
     }
-  fallisci("too many output files");
+  fallisci("troppi file in uscita");
 }
 
 void dimentica(int cartella, const std::string& nome) noexcept {
@@ -96,40 +102,75 @@ int creaNuovo(int cartella, std::string& nome, const std::string& base) {
 }
 
 const char* tipoDi(mode_t m) {
-  if (S_ISDIR(m)) return "a folder";
-  if (S_ISFIFO(m)) return "a FIFO";
-  if (S_ISCHR(m)) return "a character device";
-  if (S_ISBLK(m)) return "a block device";
-  if (S_ISSOCK(m)) return "a socket";
-  return "not a regular file";
+  if (S_ISDIR(m)) return "è una cartella";
+  if (S_ISFIFO(m)) return "è una FIFO";
+  if (S_ISCHR(m)) return "è un dispositivo a caratteri";
+  if (S_ISBLK(m)) return "è un dispositivo a blocchi";
+  if (S_ISSOCK(m)) return "è un socket";
+  return "non è un file regolare";
+}
+
+// The inode flags that forbid a rename over a file or in a folder; 0 where
+// the file system keeps none.
+unsigned attributiDi(int fd) {
+  unsigned attributi = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &attributi) != 0) return 0;
+  return attributi;
+}
+
+// Whether the process may rename over other users' files in a sticky
+// folder, as root may.
+bool puoScavalcareIlProprietario() {
+  __user_cap_header_struct testa{_LINUX_CAPABILITY_VERSION_3, 0};
+  std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> dati{};
+  if (::syscall(SYS_capget, &testa, dati.data()) != 0) return false;
+  return (dati[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Something the kernel would refuse to rename over, said before anything is
+// written: a file marked immutable or append-only, or another user's file in
+// a sticky folder (/tmp) that is not ours either.
+void verificaSostituibile(const CartellaDiUscita& c, const std::string& nome,
+                          const struct stat& st) {
+  if (c.sticky() && st.st_uid != ::geteuid() && c.proprietario() != ::geteuid() &&
+      !puoScavalcareIlProprietario())
+    fallisci(c.nomina(nome) +
+             ": è di un altro utente, in una cartella condivisa (con il bit sticky): non si può "
+             "sostituire");
+  if (!S_ISREG(st.st_mode)) return;
+  const int fd = ::openat(c.fd(), nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;  // unreadable, yet replaceable: the rename does not read it
+  const unsigned attributi = attributiDi(fd);
+  ::close(fd);
+  if (attributi & FS_IMMUTABLE_FL)
+    fallisci(c.nomina(nome) + ": il file è immutabile (chattr +i): non si può sostituire");
+  if (attributi & FS_APPEND_FL)
+    fallisci(c.nomina(nome) + ": il file accetta solo aggiunte (chattr +a): non si può sostituire");
 }
 
 // What is at a target: false when nothing is; throws when it is something a
-// picture must not replace.
+// picture must not replace, or something the kernel will not let us
+// replace.
 bool cEQualcosa(const CartellaDiUscita& c, const std::string& nome) {
   struct stat st {};
   if (::fstatat(c.fd(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return false;
-    fallisci(conErrno(c.nomina(nome), errno));
+    fallisci(conMotivo(c.nomina(nome), errno));
   }
   if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-    fallisci(c.nomina(nome) + ": is " + tipoDi(st.st_mode) + ", not a regular file: not replaced");
+    fallisci(c.nomina(nome) + ": " + tipoDi(st.st_mode) + ", non un file regolare: non si sostituisce");
+  verificaSostituibile(c, nome, st);
   return true;
 }
 
-bool scriviTutto(int fd, const std::string& dati) {
-  std::size_t fatti = 0;
-  while (fatti < dati.size()) {
-    const ssize_t n = ::write(fd, dati.data() + fatti, dati.size() - fatti);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    fatti += static_cast<std::size_t>(n);
-  }
-  return true;
+// Whether a folder lies among the devices, where a file of ours has no
+// place; /dev/shm is the one folder there meant for files.
+bool fraIDispositivi(const std::string& percorso) {
+  const std::unique_ptr<char, decltype(&std::free)> reale(::realpath(percorso.c_str(), nullptr),
+                                                          &std::free);
+  if (!reale) return false;
+  const std::string r = reale.get();
+  return (r == "/dev" || r.starts_with("/dev/")) && r != "/dev/shm" && !r.starts_with("/dev/shm/");
 }
 
 }  // namespace
@@ -138,21 +179,39 @@ bool scriviTutto(int fd, const std::string& dati) {
 
 CartellaDiUscita::CartellaDiUscita(std::string percorso) : percorso_(std::move(percorso)) {
   fd_ = ::open(percorso_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) fallisci(conErrno(percorso_, errno));
+  if (fd_ < 0) fallisci(conMotivo(percorso_, errno));
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     const int e = errno;
     ::close(fd_);
-    fallisci(conErrno(percorso_, e));
+    fallisci(conMotivo(percorso_, e));
   }
   dev_ = st.st_dev;
   ino_ = st.st_ino;
+  modo_ = st.st_mode;
+  proprietario_ = st.st_uid;
+  const auto rifiuta = [&](const std::string& perche) {
+    ::close(fd_);
+    fd_ = -1;
+    fallisci(percorso_ + ": " + perche);
+  };
+  // A folder removed while open (a deleted current folder) still opens.
+  if (st.st_nlink == 0) rifiuta("la cartella non esiste più");
+  if (fraIDispositivi(percorso_))
+    rifiuta("è fra i dispositivi (/dev): non vi si creano né vi si sostituiscono file");
+  // Before any file is made here: an append-only folder would keep every
+  // name made in it, the probe's and the temporaries', for good.
+  const unsigned attributi = attributiDi(fd_);
+  if (attributi & FS_IMMUTABLE_FL)
+    rifiuta("la cartella è immutabile (chattr +i): non vi si possono creare file");
+  if (attributi & FS_APPEND_FL)
+    rifiuta("la cartella accetta solo aggiunte (chattr +a): i suoi file non si possono sostituire");
   // Asked of the folder itself, not guessed from its mode: root may lack
   // the right (a read-only mount) and some file systems (/proc) take no new
   // files at all. First with a file that has no name, which vanishes when
-  // closed or when the program ends in any way, and costs a fraction of a
-  // name made and removed; where the file system cannot make such a file,
-  // or says no to it, a named one gives the answer and its reason.
+  // closed or when the program ends in any way and leaves the folder as it
+  // was; where the file system cannot make such a file, or says no to it, a
+  // named one gives the answer and its reason.
   const int anonimo = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (anonimo >= 0) {
     ::close(anonimo);
@@ -167,9 +226,9 @@ CartellaDiUscita::CartellaDiUscita(std::string percorso) : percorso_(std::move(p
   }
   if (fd < 0) {
     const int e = errno;
-    ::close(fd_);
-    if (e == ENOENT) fallisci(percorso_ + ": cannot create files in this folder (its file system takes none)");
-    fallisci(percorso_ + ": cannot create files in this folder: " + std::strerror(e));
+    if (e == ENOENT)
+      rifiuta("in questa cartella non si possono creare file (il suo file system non ne accetta)");
+    rifiuta("in questa cartella non si possono creare file: " + motivoDi(e));
   }
   ::close(fd);
   ::unlinkat(fd_, prova.c_str(), 0);
@@ -215,7 +274,7 @@ void InsiemeDiUscita::creaTemporaneo(Destinazione& d, const std::string& contenu
     const SegnaliTrattenuti trattenuti;
     std::string nome;
     fd = creaNuovo(cartella, nome, d.nome);
-    if (fd < 0) fallisci(conErrno(d.cartella->nomina(d.nome), errno));
+    if (fd < 0) fallisci(conMotivo(d.cartella->nomina(d.nome), errno));
     registra(cartella, nome);
     d.temporaneo = nome;
   }
@@ -224,12 +283,12 @@ void InsiemeDiUscita::creaTemporaneo(Destinazione& d, const std::string& contenu
   const bool scritto = scriviTutto(fd, contenuto);
   const int e = errno;
   const bool chiuso = ::close(fd) == 0;
-  if (!scritto) fallisci(conErrno(d.cartella->nomina(d.nome), e));
-  if (!chiuso) fallisci(conErrno(d.cartella->nomina(d.nome), errno));
+  if (!scritto) fallisci(conMotivo(d.cartella->nomina(d.nome), e));
+  if (!chiuso) fallisci(conMotivo(d.cartella->nomina(d.nome), errno));
 }
 
 void InsiemeDiUscita::scrivi(const std::vector<std::string>& contenuti) {
-  if (contenuti.size() != destinazioni_.size()) fallisci("an output file without contents");
+  if (contenuti.size() != destinazioni_.size()) fallisci("un file in uscita senza contenuto");
   for (std::size_t i = 0; i < destinazioni_.size(); ++i) creaTemporaneo(destinazioni_[i], contenuti[i]);
 
   enum class Fatto { nuovo, scambiato };
@@ -253,16 +312,16 @@ void InsiemeDiUscita::scrivi(const std::vector<std::string>& contenuti) {
       const int fd = d.cartella->fd();
       if (!cEQualcosa(*d.cartella, d.nome)) {
         if (::renameat2(fd, d.temporaneo.c_str(), fd, d.nome.c_str(), RENAME_NOREPLACE) != 0)
-          fallisci(conErrno(d.cartella->nomina(d.nome), errno));
+          fallisci(conMotivo(d.cartella->nomina(d.nome), errno));
         fatti.push_back(Fatto::nuovo);
         continue;
       }
       if (::renameat2(fd, d.temporaneo.c_str(), fd, d.nome.c_str(), RENAME_EXCHANGE) != 0) {
         if (errno == EINVAL)
           fallisci(d.cartella->nomina(d.nome) +
-                   ": its file system cannot exchange two files, which replacing it as one "
-                   "result needs");
-        fallisci(conErrno(d.cartella->nomina(d.nome), errno));
+                   ": il suo file system non sa scambiare due file, come richiede sostituirlo "
+                   "insieme agli altri");
+        fallisci(conMotivo(d.cartella->nomina(d.nome), errno));
       }
       fatti.push_back(Fatto::scambiato);
       // What came back must be what was checked: something put there since
@@ -270,7 +329,9 @@ void InsiemeDiUscita::scrivi(const std::vector<std::string>& contenuti) {
       struct stat st {};
       if (::fstatat(fd, d.temporaneo.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
           (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)))
-        fallisci(d.cartella->nomina(d.nome) + ": changed to something that is not a regular file while it was replaced: not replaced");
+        fallisci(d.cartella->nomina(d.nome) +
+                 ": è diventato qualcosa che non è un file regolare mentre lo si sostituiva: non "
+                 "si sostituisce");
     }
   } catch (...) {
     annulla();

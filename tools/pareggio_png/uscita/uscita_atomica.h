@@ -13,9 +13,17 @@
 // fails, no temporary is left: the set's destructor removes them, and so does
 // a signal that ends the run (the removal is registered with the console
 // module's signal handler, async-signal-safe). Errors are ErroreUscita, with
-// a message that names the file or folder and what failed.
+// a message in Italian that names the file or folder and what failed.
+//
+// What can be known before the run's work is found out then, by the folder
+// and by verificaDestinazioni: a folder that is gone, lies among the
+// devices, is immutable or append-only (where no name made could ever be
+// removed, so none is made), or takes no new files (a read-only or a
+// virtual file system); a target that is immutable or append-only, or
+// another user's in a sticky folder that is not ours.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -33,8 +41,8 @@ struct ErroreUscita : std::runtime_error {
 // every file of it is named relative to the same folder whatever is renamed.
 class CartellaDiUscita {
  public:
-  // Throws when it is not a folder this program can create files in (found
-  // by creating and removing a probe file).
+  // Throws when it is not a folder this program can create and replace
+  // files in (found from its attributes, then by creating a probe file).
   explicit CartellaDiUscita(std::string percorso);
   ~CartellaDiUscita();
   CartellaDiUscita(const CartellaDiUscita&) = delete;
@@ -47,12 +55,17 @@ class CartellaDiUscita {
   bool stessaDi(const CartellaDiUscita& altra) const noexcept {
     return dev_ == altra.dev_ && ino_ == altra.ino_;
   }
+  // Only a file's owner, or the folder's, may replace it (S_ISVTX).
+  bool sticky() const noexcept { return (modo_ & S_ISVTX) != 0; }
+  uid_t proprietario() const noexcept { return proprietario_; }
 
  private:
   std::string percorso_;
   int fd_ = -1;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  mode_t modo_ = 0;
+  uid_t proprietario_ = 0;
 };
 
 class InsiemeDiUscita {
@@ -65,8 +78,9 @@ class InsiemeDiUscita {
   // A target of the set, a plain file name inside `cartella` (which must
   // outlive the set); its contents come with scrivi.
   void aggiungi(const CartellaDiUscita& cartella, std::string nome);
-  // Throws when a target exists and is not a regular file or a symlink: to
-  // find it out before any work is done. scrivi checks again.
+  // Throws when a target exists and is not a regular file or a symlink, or
+  // cannot be replaced: to find it out before any work is done. scrivi
+  // checks again.
   void verificaDestinazioni() const;
   // Replaces every target with its contents (in the order they were added),
   // all or none.
