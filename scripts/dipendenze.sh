@@ -7,9 +7,10 @@ set -euo pipefail
 # libboost-math-dev and nlohmann-json3-dev serve pareggio-png only, as
 # headers; pareggio uses neither. pareggio-png is linked whole (zlib and the
 # C library from their archives), so running it needs no package at all.
-build=(cmake ninja-build g++ make pkg-config libsdl2-dev libsixel-dev libpng-dev libx11-dev zlib1g-dev
+build=(cmake ninja-build g++ make pkg-config libsdl2-dev libsixel-dev libx11-dev zlib1g-dev
        libboost-math-dev nlohmann-json3-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev
+# The tests and the benchmarks read pictures back with libpng.
+test=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
       xvfb xauth xdotool x11-apps xterm xfonts-base fonts-dejavu-core libsixel-bin
       clang libclang-rt-14-dev
       python3-statsmodels python3-scipy
@@ -19,7 +20,7 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev
 # reports for the window; for whole runs, a C compiler for the launcher and
 # the plain programs, and the tools a user would otherwise reach for
 # (gnuplot-nox has both the png and the pngcairo terminal).
-bench=(libbenchmark-dev xvfb libxdamage-dev gcc gnuplot-nox python3-numpy python3-matplotlib)
+bench=(libbenchmark-dev libpng-dev xvfb libxdamage-dev gcc gnuplot-nox python3-numpy python3-matplotlib)
 
 case "${1:-build}" in
   build) voluti=("${build[@]}") ;;

@@ -4,6 +4,8 @@
 // the border, while the other coordinate stays precise.
 #include "charts/ritaglio.h"
 
+#include <algorithm>
+
 namespace pareggio {
 
 namespace {
@@ -42,8 +44,8 @@ PuntoReale sulBordo(const Segmento& s, Estremo e, const Riquadro& r) {
     case Bordo::nessuno: break;
   }
   // The other coordinate, computed, may round a hair past a border.
-  p.x = minimo(massimo(p.x, r.sinistra), r.destra);
-  p.y = minimo(massimo(p.y, r.alto), r.basso);
+  p.x = std::clamp(p.x, r.sinistra, r.destra);
+  p.y = std::clamp(p.y, r.alto, r.basso);
   return p;
 }
 

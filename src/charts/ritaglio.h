@@ -17,7 +17,7 @@ struct Segmento {
 };
 
 struct Riquadro {
-  Esteso sinistra, alto, destra, basso;  // alto <= basso
+  Esteso sinistra, alto, destra, basso;  // sinistra <= destra, alto <= basso
 };
 
 // The part of s inside r (borders included), or nothing when no part is;

@@ -15,7 +15,5 @@ using Esteso = long double;
 
 inline Esteso assoluto(Esteso v) noexcept { return std::fabs(v); }
 inline bool finito(Esteso v) noexcept { return std::isfinite(v); }
-inline Esteso minimo(Esteso a, Esteso b) noexcept { return std::fmin(a, b); }
-inline Esteso massimo(Esteso a, Esteso b) noexcept { return std::fmax(a, b); }
 
 }  // namespace pareggio

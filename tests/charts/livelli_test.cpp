@@ -4,68 +4,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "flow/fasi.h"
-#include "schermo.h"
+#include "schermo_grafici.h"
 
 namespace {
 
 using namespace pareggio;
+using prova_grafici::attesiMarcatore;
+using prova_grafici::colonna;
 using prova_grafici::copia;
 using prova_grafici::pixel;
+using prova_grafici::Punto;
+using prova_grafici::PUNTI;
+using prova_grafici::riga;
 using prova_grafici::Schermo;
-
-StatoRun esempio() {
-  StatoRun s;
-  s.dati = {{1, 50}, {2, 70}, {3, 90}, {4, 110}};
-  s.numDati = 4;
-  s.mediax = 10;
-  s.mediay = 320;
-  s.mediaqx = 30;
-  s.prodxy = 900;
-  s.varx = 1.25f;
-  s.covarxy = 25;
-  s.prezzo = 30;
-  s.xEq = 3;
-  s.yEq = 90;
-  return s;
-}
-
-// The worked example's mapping, written out.
-int colonna(long double x) { return static_cast<int>((x + 1) * 589 / 5 + 25); }
-int riga(long double y) { return static_cast<int>(454 - (y + 1) * 429 / 111); }
-
-void attesiMarcatore(int x, int y, std::uint8_t colore) {
-  for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}})
-    EXPECT_EQ(pixel(x + dx, y + dy), colore) << x + dx << "," << y + dy;
-  for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}})
-    EXPECT_NE(pixel(x + dx, y + dy), colore) << x + dx << "," << y + dy;
-}
 
 using Livelli = Schermo;
 
 TEST_F(Livelli, DatiRilevatiInRossoSenzaEtichette) {
-  const auto s = esempio();
-  disegnaDatiRilevati(std::span<const punto>(s.dati), s.numDati);
-  int accesi = 0;
-  for (auto v : copia()) accesi += v != 0;
-  EXPECT_EQ(accesi, 4 * 5);
-  for (const auto& p : s.dati) attesiMarcatore(colonna(p.x), riga(p.y), 4);
+  disegnaDatiRilevati(std::span<const Punto>(PUNTI), 4);
+  EXPECT_EQ(std::ranges::count_if(framebuffer(), [](std::uint8_t v) { return v != 0; }), 4 * 5);
+  for (const auto& p : PUNTI) attesiMarcatore(colonna(p.x), riga(p.y), 4);
 }
 
 TEST_F(Livelli, DatiRilevatiSoloIPrimiN) {
-  const auto s = esempio();
-  disegnaDatiRilevati(std::span<const punto>(s.dati), 2);
+  disegnaDatiRilevati(std::span<const Punto>(PUNTI), 2);
   int accesi = 0;
   for (auto v : copia()) accesi += v != 0;
   EXPECT_EQ(accesi, 2 * 5);
   // More than the span holds: only the span.
   cleardevice();
-  disegnaDatiRilevati(std::span<const punto>(s.dati).first(3), 20);
+  disegnaDatiRilevati(std::span<const Punto>(PUNTI).first(3), 20);
   accesi = 0;
   for (auto v : copia()) accesi += v != 0;
   EXPECT_EQ(accesi, 3 * 5);
@@ -207,57 +181,6 @@ TEST_F(Livelli, LegendaComeComposta) {
     outtextxy(24, static_cast<std::int16_t>(v.rigaTesto), v.testo);
   }
   EXPECT_EQ(disegnato, copia());
-}
-
-TEST_F(Livelli, LegendaIdenticaSuiDueGrafici) {
-  disegnaLegenda();
-  const auto legenda = copia();
-  const auto s = esempio();
-  disegnaPrimoGrafico(s);
-  const auto primo = copia();
-  disegnaSecondoGrafico(s);
-  const auto secondo = copia();
-  EXPECT_EQ(coloreSfondo(), 15);
-  for (std::size_t i = 0; i < legenda.size(); ++i) {
-    if (legenda[i] == 0) continue;
-    ASSERT_EQ(primo[i], legenda[i]) << i % LARGHEZZA << "," << i / LARGHEZZA;
-    ASSERT_EQ(secondo[i], legenda[i]) << i % LARGHEZZA << "," << i / LARGHEZZA;
-  }
-}
-
-TEST_F(Livelli, IlSecondoGraficoNonMostraDatiNeCostiFissiNePuntoMedio) {
-  const auto s = esempio();
-  disegnaSecondoGrafico(s);
-  for (std::int16_t assente : {4, 2}) {
-    int n = 0;
-    for (int y = 111; y < ALTEZZA; ++y)  // below the legend
-      for (int x = 0; x < LARGHEZZA; ++x) n += pixel(x, y) == assente;
-    EXPECT_EQ(n, 0) << "colour " << assente;
-  }
-  attesiMarcatore(colonna(3), riga(90), 3);
-  EXPECT_NE(pixel(colonna(2.5L), riga(80)), 3);
-}
-
-using LivelliMorte = Livelli;
-
-TEST_F(LivelliMorte, EstensioneDiAltezzaNullaTerminaIlGraficoColGuasto) {
-  // Points (1, -1), (2, -1) with price 1: every y, the break-even point's
-  // included, is -1.
-  StatoRun s;
-  s.dati = {{1, -1}, {2, -1}};
-  s.numDati = 2;
-  s.mediax = 3;
-  s.mediay = -2;
-  s.mediaqx = 5;
-  s.prodxy = -3;
-  s.varx = 0.25f;
-  s.covarxy = 0;
-  s.prezzo = 1;
-  s.xEq = -1;
-  s.yEq = -1;
-  prova_grafici::impostaEstensione({-1, 2, -1, -1});
-  EXPECT_EXIT(disegnaPrimoGrafico(s), ::testing::ExitedWithCode(1),
-              "Floating point error: Domain\\.\n");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "charts/intero.h"
-#include "schermo.h"
+#include "schermo_grafici.h"
 #include "stats/estremi.h"
 
 namespace {

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "charts/livelli.h"
-#include "flow/pareggio.h"
-#include "schermo.h"
+#include "schermo_grafici.h"
 
 namespace {
 
@@ -21,6 +20,8 @@ using prova_grafici::copia;
 using prova_grafici::Estensione;
 using prova_grafici::impostaEstensione;
 using prova_grafici::pixel;
+using prova_grafici::Punto;
+using prova_grafici::PUNTI;
 using prova_grafici::Schermo;
 
 using Primitive = Schermo;
@@ -205,15 +206,13 @@ struct CasoColore {
   std::int16_t dopo;  // -1: as found
 };
 
-const punto PUNTI[] = {{1, 50}, {2, 70}, {3, 90}, {4, 110}};
-
 const CasoColore CASI_COLORE[] = {
     {"Punto", [] { disegnaPunto(1, 50, 4); }, -1},
     {"PuntoELabel", [] { disegnaPuntoELabel(1, 50, "Pm", 3); }, -1},
     {"Retta", [] { disegnaRetta(20, 30, 12); }, -1},
     {"RettaRipida", [] { disegnaRetta(1e6f, 0, 12); }, -1},
     {"Assi", [] { disegnaAssi(); }, -1},
-    {"DatiRilevati", [] { disegnaDatiRilevati(std::span<const punto>(PUNTI), 4); }, -1},
+    {"DatiRilevati", [] { disegnaDatiRilevati(std::span<const Punto>(PUNTI), 4); }, -1},
     {"PuntoMedio", [] { disegnaPuntoMedio(10, 320, 4); }, -1},
     {"RettaDiRegressione", [] { disegnaRettaDiRegressione(10, 320, 1.25f, 25, 4); }, -1},
     {"RettaDeiCostiFissi", [] { disegnaRettaDeiCostiFissi(10, 320, 1.25f, 25, 4); }, -1},
