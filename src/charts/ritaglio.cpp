@@ -43,10 +43,14 @@ PuntoReale sulBordo(const Segmento& s, Estremo e, const Riquadro& r) {
     case Bordo::basso: p.y = r.basso; break;
     case Bordo::nessuno: break;
   }
-  // The other coordinate, computed, may round a hair past a border.
-  p.x = std::clamp(p.x, r.sinistra, r.destra);
-  p.y = std::clamp(p.y, r.alto, r.basso);
   return p;
+}
+
+// An end point computed along the line may round a hair past a border; and
+// on a segment so long that t near 0 or 1 rounds to 0 or 1, an end point
+// just outside is not narrowed at all. Both come back onto the border.
+PuntoReale nelRiquadro(PuntoReale p, const Riquadro& r) {
+  return {std::clamp(p.x, r.sinistra, r.destra), std::clamp(p.y, r.alto, r.basso)};
 }
 
 }  // namespace
@@ -64,7 +68,7 @@ std::optional<Segmento> ritaglia(Segmento s, Riquadro r) noexcept {
   Segmento out = s;
   if (t0.bordo != Bordo::nessuno) out.a = sulBordo(s, t0, r);
   if (t1.bordo != Bordo::nessuno) out.b = sulBordo(s, t1, r);
-  return out;
+  return Segmento{nelRiquadro(out.a, r), nelRiquadro(out.b, r)};
 }
 
 }  // namespace pareggio

@@ -21,7 +21,8 @@ struct Riquadro {
 };
 
 // The part of s inside r (borders included), or nothing when no part is;
-// a segment with a coordinate that is not finite has no part inside.
+// a segment with a coordinate that is not finite has no part inside. Both
+// end points of the part lie in r, however far away s's end points are.
 std::optional<Segmento> ritaglia(Segmento s, Riquadro r) noexcept;
 
 }  // namespace pareggio
