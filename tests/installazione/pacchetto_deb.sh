@@ -49,6 +49,10 @@ mkdir "$tmp/altrove"
 for p in pareggio pareggio-png; do
   ! readelf -S "$tmp/radice/usr/bin/$p" | grep -q '\.symtab' || fallisci "$p is not stripped"
 done
+# pareggio loads the C library alone (and the loader that maps it).
+necessari=$(readelf -d "$tmp/radice/usr/bin/pareggio" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+  grep -v -e '^libc\.so\.' -e '^ld-linux' || true)
+[ -z "$necessari" ] || fallisci "pareggio loads more than the C library: $necessari"
 # pareggio-png is linked whole: no loader, nothing to load, still placed
 # anywhere in memory.
 ! readelf -l "$tmp/radice/usr/bin/pareggio-png" | grep -q INTERP || fallisci "pareggio-png has a loader"

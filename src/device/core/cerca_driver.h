@@ -9,7 +9,7 @@
 //   4. the data folder the build was configured to install into.
 // A place counts as having the file when a name vga16.drv exists there, of
 // whatever kind: a folder or a FIFO of that name is still the one opened,
-// and the loader reports it as today.
+// and the loader reports what is wrong with it rather than looking further.
 #pragma once
 
 #include <string>

@@ -117,13 +117,13 @@ bool desktop(const char* pilota) {
 
 // The environment SDL and Xlib start in, put back once the window exists.
 // The window takes no text, only key presses, so it needs neither Xlib's
-// Compose table (parsing the locale's one costs about 12 ms) nor D-Bus
-// (SDL asks the session bus for an input method and a screensaver
-// inhibitor; with no bus, libdbus forks dbus-launch to look for one), nor
-// an input method at all: SDL sets the user's locale to open one, which
-// loads that locale and parses Xlib's locale tables for it (about half a
-// millisecond), and an input method server (XMODIFIERS) would cost round
-// trips to it. Key presses come from key codes, whatever the locale.
+// Compose table (the locale's one is parsed whole before the window opens)
+// nor D-Bus (SDL asks the session bus for an input method and a
+// screensaver inhibitor; with no bus, libdbus forks dbus-launch to look
+// for one), nor an input method at all: SDL sets the user's locale to open
+// one, which loads that locale and parses Xlib's locale tables for it, and
+// an input method server (XMODIFIERS) would cost round trips to it. Key
+// presses come from key codes, whatever the locale.
 class AmbienteDiAvvio {
  public:
   AmbienteDiAvvio() {
@@ -170,8 +170,8 @@ struct SessioneVideo {
     const Sdl* lib = sdl();
     if (!lib) return false;  // not installed: no window, as with no display
     lib->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window surface without a GPU texture behind it: starts ~100 ms
-    // faster and is the same pixels.
+    // The window surface without a GPU texture behind it: nothing to set
+    // up on the graphics card before the first picture, and the same pixels.
     lib->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Over the user's SDL_VIDEODRIVER too, which may name drivers that show
     // nothing (or be empty, which SDL reads as "any").
