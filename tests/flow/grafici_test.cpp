@@ -14,13 +14,9 @@
 namespace {
 
 using namespace pareggio;
-using prova_grafici::attesiMarcatore;
-using prova_grafici::colonna;
-using prova_grafici::copia;
-using prova_grafici::pixel;
-using prova_grafici::riga;
+using namespace prova_grafici;
 
-using Grafici = prova_grafici::Schermo;
+using Grafici = Schermo;
 
 TEST_F(Grafici, LegendaIdenticaSuiDueGrafici) {
   disegnaLegenda();

@@ -43,19 +43,21 @@ std::set<std::string> elenco(const fs::path& cartella) {
 class FileDiUscita : public ::testing::Test {
  protected:
   fs::path percorso(const std::string& nome) const { return fs::path(dir_.percorso()) / nome; }
+  // One set of files in the scratch folder, checked then written.
+  void scriviNellaCartella(const std::vector<std::string>& nomi,
+                           const std::vector<std::string>& contenuti) const {
+    const CartellaDiUscita c(dir_.percorso());
+    InsiemeDiUscita s;
+    for (const std::string& n : nomi) s.aggiungi(c, n);
+    s.verificaDestinazioni();
+    s.scrivi(contenuti);
+  }
   prova::CartellaTemporanea dir_;
 };
 
 TEST_F(FileDiUscita, NuoviFileScrittiTuttiELeggibiliDaTutti) {
   const mode_t maschera = ::umask(077);
-  {
-    const CartellaDiUscita c(dir_.percorso());
-    InsiemeDiUscita s;
-    s.aggiungi(c, "a.png");
-    s.aggiungi(c, "b.svg");
-    s.verificaDestinazioni();
-    s.scrivi({"uno", "due"});
-  }
+  scriviNellaCartella({"a.png", "b.svg"}, {"uno", "due"});
   ::umask(maschera);
   EXPECT_EQ(leggi(percorso("a.png")), "uno");
   EXPECT_EQ(leggi(percorso("b.svg")), "due");
@@ -71,14 +73,7 @@ TEST_F(FileDiUscita, IFileEsistentiSostituitiIlCollegamentoNonSeguito) {
   scrivi(fuori, "non toccare");
   scrivi(percorso("a.png"), "vecchio");
   fs::create_symlink(fuori, percorso("b.svg"));
-  {
-    const CartellaDiUscita c(dir_.percorso());
-    InsiemeDiUscita s;
-    s.aggiungi(c, "a.png");
-    s.aggiungi(c, "b.svg");
-    s.verificaDestinazioni();
-    s.scrivi({"uno", "due"});
-  }
+  scriviNellaCartella({"a.png", "b.svg"}, {"uno", "due"});
   EXPECT_EQ(leggi(percorso("a.png")), "uno");
   EXPECT_FALSE(fs::is_symlink(percorso("b.svg")));
   EXPECT_EQ(leggi(percorso("b.svg")), "due");

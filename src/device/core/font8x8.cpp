@@ -904,6 +904,7 @@ constexpr std::array<Glifo, QUANTI> GLIFI = codificaTutti();
 
 // "a" with a grave accent above, the "a" glyph's body one row lower so that
 // the accent has a row of its own.
+// clang-format off
 constexpr Disegno DISEGNO_A_GRAVE = {
     "..#.....",
     "...#....",
@@ -913,6 +914,7 @@ constexpr Disegno DISEGNO_A_GRAVE = {
     "..####..",
     ".#...#..",
     "..####.."};
+// clang-format on
 constexpr Glifo GLIFO_A_GRAVE = codifica(DISEGNO_A_GRAVE);
 
 }  // namespace
