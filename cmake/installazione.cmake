@@ -9,6 +9,12 @@ include(GNUInstallDirs)
 set(PAREGGIO_CARTELLA_DATI ${CMAKE_INSTALL_FULL_DATADIR}/pareggio)
 file(RELATIVE_PATH PAREGGIO_DATI_DAL_PROGRAMMA
   ${CMAKE_INSTALL_FULL_BINDIR} ${PAREGGIO_CARTELLA_DATI})
+# pareggio-esteso, which runs pareggio with its options, is no command of
+# its own: it lies among the programs' internal ones, found from pareggio's
+# folder.
+set(PAREGGIO_CARTELLA_ESTESO ${CMAKE_INSTALL_LIBEXECDIR}/pareggio)
+file(RELATIVE_PATH PAREGGIO_ESTESO_DAL_PROGRAMMA
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/pareggio)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installazione.h.in
   ${PROJECT_BINARY_DIR}/generato/installazione.h @ONLY)
 target_include_directories(pareggio_device PUBLIC ${PROJECT_BINARY_DIR}/generato)
@@ -33,6 +39,7 @@ add_custom_command(OUTPUT ${cronologia}
 add_custom_target(pagine_man ALL DEPENDS ${pagine} ${cronologia})
 
 install(TARGETS pareggio pareggio-png RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pareggio-esteso RUNTIME DESTINATION ${PAREGGIO_CARTELLA_ESTESO})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/vga16.drv
   DESTINATION ${CMAKE_INSTALL_DATADIR}/pareggio)
 install(FILES ${pagine} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

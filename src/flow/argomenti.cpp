@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "flow/aggiunte.h"
 #include "installazione.h"
 
 namespace pareggio {
@@ -16,22 +17,35 @@ constexpr int AIUTO = 1, VERSIONE = 2;
 constexpr int PRIMA_SCELTA = 256;
 
 const char* const AIUTO_PAREGGIO =
-    "Uso: pareggio [--help | --version]\n"
+    "Uso: pareggio [OPZIONE]...\n"
     "Analisi del punto di pareggio di un costo di produzione. pareggio chiede\n"
     "le coppie osservate (x, la quantità prodotta; y, il costo totale) e il\n"
     "prezzo di vendita, stampa il rapporto e poi mostra due grafici, un tasto\n"
     "ciascuno, in una finestra o dentro il terminale. Le risposte si possono\n"
     "dare da un file, una per riga:  pareggio < esempio.txt\n"
+    "Senza opzioni, il programma originale, cifra per cifra e pixel per pixel.\n"
     "\n"
-    "  --help     mostra questo aiuto ed esce\n"
-    "  --version  mostra la versione ed esce\n"
+    "  --scala         tacche e numeri sugli assi, i nomi degli assi e le\n"
+    "                  coordinate del punto di equilibrio\n"
+    "  --banda         sui grafici le bande della retta dei costi, il campo\n"
+    "                  osservato e l'intervallo del punto di equilibrio\n"
+    "  --livello L     livello delle bande e degli intervalli, fra 0 e 1\n"
+    "                  esclusi (predefinito 0.95)\n"
+    "  --volume Q      dopo il rapporto: utile, margine di sicurezza, leva\n"
+    "                  operativa e prezzo di equilibrio alla quantità Q\n"
+    "  --utile U       dopo il rapporto: la quantità che dà l'utile U\n"
+    "  --prezzi P,...  dopo il rapporto il punto di equilibrio a ciascun\n"
+    "                  prezzo, e la sua retta dei ricavi sul secondo grafico\n"
+    "  --help          mostra questo aiuto ed esce\n"
+    "  --version       mostra la versione ed esce\n"
     "\n"
     "Stato di uscita: 0 riuscito; 1 errore grafico o errore aritmetico;\n"
     "2 riga di comando sbagliata. Guida completa: man pareggio\n";
 
 const char* const USO_PAREGGIO =
-    "Uso: pareggio [--help | --version]\n"
-    "Le risposte al dialogo si danno sullo standard input:  pareggio < dati.txt\n";
+    "Uso: pareggio [OPZIONE]...\n"
+    "Le risposte al dialogo si danno sullo standard input:  pareggio < dati.txt\n"
+    "Prova 'pareggio --help' per maggiori informazioni.\n";
 
 }  // namespace
 
@@ -86,16 +100,26 @@ RigaDiComando leggiRigaDiComando(std::span<char* const> argv, std::span<const Op
   return r;
 }
 
-int rispondiAllaRigaDiComando(std::span<char* const> argv) {
-  RigaDiComando r = leggiRigaDiComando(argv);
+std::optional<int> leggiRigaDiPareggio(std::span<char* const> argv, Aggiunte& aggiunte) {
+  RigaDiComando r = leggiRigaDiComando(argv, OPZIONI_AGGIUNTE);
+  for (const Scelta& c : r.scelte) {
+    if (!r.errore.empty()) break;
+    if (const auto errore = leggiAggiunta(c, aggiunte); errore && !errore->empty()) r.errore = *errore;
+  }
   // An operand, or a lone "--", asks for nothing this program does.
-  if (r.errore.empty() && (!r.operandi.empty() || !(r.aiuto || r.versione)))
-    r.errore = "argomento inatteso '" + (r.operandi.empty() ? argv[1] : r.operandi.front()) + "'";
+  if (r.errore.empty() && !r.operandi.empty())
+    r.errore = "argomento inatteso '" + r.operandi.front() + "'";
+  if (r.errore.empty() && r.scelte.empty() && !(r.aiuto || r.versione))
+    r.errore = "argomento inatteso '" + std::string(argv[1]) + "'";
+  if (r.errore.empty() && aggiunte.livelloDato && !aggiunte.banda && !aggiunte.misure())
+    r.errore = "l'opzione '--livello' vale solo con '--banda', '--volume', '--utile' o '--prezzi'";
   if (!r.errore.empty()) {
     std::fprintf(stderr, "pareggio: %s\n%s", r.errore.c_str(), USO_PAREGGIO);
     return 2;
   }
-  return scriviTesto(r.aiuto ? AIUTO_PAREGGIO : versioneDi("pareggio"), "pareggio");
+  if (r.aiuto || r.versione)
+    return scriviTesto(r.aiuto ? AIUTO_PAREGGIO : versioneDi("pareggio"), "pareggio");
+  return std::nullopt;
 }
 
 int scriviTesto(const std::string& testo, const char* programma) {

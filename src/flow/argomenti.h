@@ -4,6 +4,7 @@
 // message is written here, in Italian, and nothing is printed while parsing.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,11 +37,15 @@ struct RigaDiComando {
 RigaDiComando leggiRigaDiComando(std::span<char* const> argv,
                                  std::span<const Opzione> opzioni = {});
 
-// pareggio takes no operands and no options of its own. Called only when
-// there are arguments (with none, the dialogue runs as always): it prints
-// the help or the version on standard output and returns 0, or prints the
-// usage error on standard error and returns 2.
-int rispondiAllaRigaDiComando(std::span<char* const> argv);
+struct Aggiunte;
+
+// pareggio's command line: --help, --version, and the options of Aggiunte
+// (flow/aggiunte.h), no operand. Called only when there are arguments (with
+// none, the dialogue runs as always). Nothing when the run goes on, with
+// the options taken into `aggiunte`; otherwise the status to end with,
+// after the help or the version on standard output (0), or the usage error
+// on standard error (2).
+std::optional<int> leggiRigaDiPareggio(std::span<char* const> argv, Aggiunte& aggiunte);
 
 // Writes a help or version text on standard output: 0, or 1 with a message
 // on standard error when it could not be written.

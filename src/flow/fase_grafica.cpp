@@ -7,8 +7,8 @@
 #include "charts/mappa.h"
 #include "charts/primitive.h"
 #include "device/core/grafica.h"
-#include "flow/tasto.h"
 #include "flow/fasi.h"
+#include "flow/tasto.h"
 
 namespace pareggio {
 
@@ -37,12 +37,12 @@ void disegnaPrimoGrafico(const StatoRun& s) {
 }
 
 // Where revenue meets cost.
-void disegnaSecondoGrafico(const StatoRun& s) {
+void disegnaSecondoGrafico(const StatoRun& s, void (*puntoDiEquilibrio)(float, float)) {
   preparaPagina();
   disegnaAssi();
   disegnaRettaDiRegressione(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
   disegnaRettaDeiRicaviTotali(static_cast<float>(s.prezzo));
-  disegnaPuntoDiEquilibrio(s.xEq, s.yEq);
+  puntoDiEquilibrio(s.xEq, s.yEq);
   disegnaLegenda();
 }
 
@@ -58,7 +58,7 @@ bool apriFaseGrafica(StatoRun& s, const char* cartella) {
   return true;
 }
 
-void faseGrafica(StatoRun& s) {
+void faseGrafica(StatoRun& s, const std::function<void(int quale)>& disegna) {
   s.gdriver = DETECT;
   if (!apriFaseGrafica(s)) {
     std::printf("Premi un qualsiasi tasto per continuare:");
@@ -66,9 +66,11 @@ void faseGrafica(StatoRun& s) {
     std::exit(1);
   }
 
-  disegnaPrimoGrafico(s);
+  if (disegna) disegna(1);
+  else disegnaPrimoGrafico(s);
   getch();
-  disegnaSecondoGrafico(s);
+  if (disegna) disegna(2);
+  else disegnaSecondoGrafico(s);
   getch();
 
   cleardevice();

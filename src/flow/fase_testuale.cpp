@@ -31,7 +31,7 @@ void acquisisciPunti(StatoRun& s) {
 
 }  // namespace
 
-void faseTestuale(StatoRun& s) {
+void faseTestuale(StatoRun& s, const std::function<void(const StatoRun&)>& primaDelTasto) {
   stampa("Acquisizione dati");
   acquisisciPunti(s);
   s.prezzo = acquisisciPrezzo();
@@ -60,6 +60,7 @@ void faseTestuale(StatoRun& s) {
   stampaFormato("Retta dei ricavi totali: y=%d x\n", s.prezzo);
   stampaFormato("Punto di equilibrio: (%.2f,%.2f)\n", static_cast<double>(s.xEq),
               static_cast<double>(s.yEq));
+  if (primaDelTasto) primaDelTasto(s);
   stampa("Premi un tasto per terminare\n");
   // The caller waits for a key next.
   svuotaStampa();

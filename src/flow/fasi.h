@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include <functional>
+
+#include "charts/livelli.h"
 #include "flow/pareggio.h"
 
 namespace pareggio {
@@ -13,13 +16,17 @@ namespace pareggio {
 void preparaUscite();
 
 // The text phase: "Acquisizione dati", the points, the price, the report up
-// to and including "Premi un tasto per terminare\n". The key wait is the
-// caller's.
-void faseTestuale(StatoRun& s);
+// to and including "Premi un tasto per terminare\n"; primaDelTasto, when
+// set, prints more just before that line. The key wait is the caller's.
+void faseTestuale(StatoRun& s,
+                  const std::function<void(const StatoRun&)>& primaDelTasto = nullptr);
 
-// The two charts, drawn into the open device.
+// The two charts, drawn into the open device. Chart 2's break-even point
+// is drawn by the painter given: the plain marker, or (with the scale) the
+// marker with its coordinates.
 void disegnaPrimoGrafico(const StatoRun& s);
-void disegnaSecondoGrafico(const StatoRun& s);
+void disegnaSecondoGrafico(const StatoRun& s,
+                           void (*puntoDiEquilibrio)(float, float) = disegnaPuntoDiEquilibrio);
 
 // Opens the graphics device as the chart phase does: initgraph with the
 // adapter s.gdriver (DETECT: the first that works) and its driver file from
@@ -29,8 +36,9 @@ void disegnaSecondoGrafico(const StatoRun& s);
 // The one way pareggio, pareggio-png and the tests open it.
 bool apriFaseGrafica(StatoRun& s, const char* cartella = "");
 
-// Opens the device, shows both charts one key each, closes it. On a device
+// Opens the device, shows both charts one key each, closes it: each chart
+// drawn by disegna(1 or 2) when it is set, else the original's. On a device
 // that cannot be opened it prints the error, waits for a key and exits 1.
-void faseGrafica(StatoRun& s);
+void faseGrafica(StatoRun& s, const std::function<void(int quale)>& disegna = nullptr);
 
 }  // namespace pareggio

@@ -1,11 +1,19 @@
+#include "flow/aggiunte.h"
 #include "flow/argomenti.h"
-#include "flow/tasto.h"
+#include "flow/esteso.h"
 #include "flow/fasi.h"
+#include "flow/tasto.h"
 
 int main(int argc, char** argv) {
   using namespace pareggio;
-  // Any argument is --help, --version or a usage error, before any prompt.
-  if (argc > 1) return rispondiAllaRigaDiComando({argv, static_cast<std::size_t>(argc)});
+  // --help, --version or a usage error, before any prompt; the options are
+  // pareggio-esteso's to run.
+  if (argc > 1) {
+    Aggiunte aggiunte;
+    if (const auto esito = leggiRigaDiPareggio({argv, static_cast<std::size_t>(argc)}, aggiunte))
+      return *esito;
+    return eseguiEsteso(argv);
+  }
   preparaUscite();
   StatoRun s;
   faseTestuale(s);

@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace pareggio {
+#include "stats/punto.h"
 
-// One observation: x the quantity produced, y the total cost observed.
-typedef struct s_punto {
-  float x;
-  float y;
-} punto;
+namespace pareggio {
 
 // The driver owns it for the whole run; the chart phase only reads it.
 struct StatoRun {

@@ -39,6 +39,7 @@ sort > "$tmp/contenuto-atteso" <<'ELENCO'
 -rw-r--r-- root/root ./usr/share/pareggio/vga16.drv
 -rwxr-xr-x root/root ./usr/bin/pareggio
 -rwxr-xr-x root/root ./usr/bin/pareggio-png
+-rwxr-xr-x root/root ./usr/libexec/pareggio/pareggio-esteso
 ELENCO
 diff "$tmp/contenuto-atteso" "$tmp/contenuto" || fallisci "the package's contents"
 
@@ -46,13 +47,16 @@ diff "$tmp/contenuto-atteso" "$tmp/contenuto" || fallisci "the package's content
 # the driver file in the package's data folder.
 dpkg -x "$deb" "$tmp/radice"
 mkdir "$tmp/altrove"
-for p in pareggio pareggio-png; do
-  ! readelf -S "$tmp/radice/usr/bin/$p" | grep -q '\.symtab' || fallisci "$p is not stripped"
+for p in bin/pareggio bin/pareggio-png libexec/pareggio/pareggio-esteso; do
+  ! readelf -S "$tmp/radice/usr/$p" | grep -q '\.symtab' || fallisci "$p is not stripped"
 done
 # pareggio loads the C library alone (and the loader that maps it).
 necessari=$(readelf -d "$tmp/radice/usr/bin/pareggio" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
   grep -v -e '^libc\.so\.' -e '^ld-linux' || true)
 [ -z "$necessari" ] || fallisci "pareggio loads more than the C library: $necessari"
+# pareggio's options are run by pareggio-esteso, found from pareggio's folder.
+(cd "$tmp/altrove" && setsid -w "$tmp/radice/usr/bin/pareggio" --volume 5 < "$sorgenti/esempi/esempio.txt" > "$tmp/misure" 2>&1) || true
+grep -q '^Misure al livello del 95%:$' "$tmp/misure" || fallisci "pareggio --volume: $(tail -c 300 "$tmp/misure")"
 # pareggio-png is linked whole: no loader, nothing to load, still placed
 # anywhere in memory.
 ! readelf -l "$tmp/radice/usr/bin/pareggio-png" | grep -q INTERP || fallisci "pareggio-png has a loader"

@@ -46,6 +46,10 @@ while IFS= read -r comando; do
     "build/release/bin/pareggio" | "build/release/bin/pareggio < esempi/"*)
       corre "$comando"
       haIlRapporto "$comando" ;;
+    "build/release/bin/pareggio --banda "*)
+      corre "$comando"
+      haIlRapporto "$comando"
+      grep -q '^Misure al livello del 95%:$' "$tmp/out" || fallisci "$comando: no measures" ;;
     "build/release/bin/pareggio --help" | "build/release/bin/pareggio --version")
       corre "$comando"
       [ "$stato" -eq 0 ] || fallisci "$comando: status $stato" ;;

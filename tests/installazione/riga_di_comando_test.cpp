@@ -28,7 +28,7 @@ struct Caso {
   bool esatto = false;
 };
 
-const std::string USO = "Uso: pareggio [--help | --version]\n";
+const std::string USO = "Uso: pareggio [OPZIONE]...\n";
 const std::string USO_PNG =
     "Uso: pareggio-png [OPZIONE]... CARTELLA\n"
     "Prova 'pareggio-png --help' per maggiori informazioni.\n";
@@ -50,6 +50,9 @@ const std::vector<Caso> casi = {
     {"pareggio", {"--help", "dati.txt"}, 2, "", "pareggio: argomento inatteso 'dati.txt'\n", false},
     {"pareggio", {"--"}, 2, "", "pareggio: argomento inatteso '--'\n", false},
     {"pareggio", {""}, 2, "", "pareggio: argomento inatteso ''\n", false},
+    {"pareggio", {"--banda", "dati.txt"}, 2, "", "pareggio: argomento inatteso 'dati.txt'\n", false},
+    {"pareggio", {"--volume", "5kg"}, 2, "",
+     "pareggio: valore non valido per '--volume': '5kg' non è un numero finito\n", false},
     {"pareggio-png", {"--help"}, 0, "Uso: pareggio-png [OPZIONE]... CARTELLA\n", "", false},
     {"pareggio-png", {"--version"}, 0, "pareggio-png " + VERSIONE + "\n" + LICENZA, "", true},
     {"pareggio-png", {"--righello"}, 2, "", "pareggio-png: opzione non riconosciuta '--righello'\n" + USO_PNG, true},

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "aggiunte/grafici.h"
 #include "analisi/analisi.h"
 #include "analisi/cvu.h"
 #include "charts/livelli.h"
@@ -33,7 +34,6 @@
 #include "flow/stampa.h"
 #include "json/json.h"
 #include "png/png_tavolozza.h"
-#include "programma/annotazioni.h"
 #include "programma/opzioni.h"
 #include "svg/svg.h"
 #include "uscita/flusso.h"
@@ -54,19 +54,6 @@ std::string pngDelFotogramma(CodificatorePng& codificatore) {
   auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
   if (!png) throw ErroreUscita("l'immagine non si può codificare come PNG");
   return std::move(*png);
-}
-
-// Chart 2 with its scale: the same layers as disegnaSecondoGrafico, the
-// break-even point's label with its coordinates and kept inside the picture.
-void disegnaSecondoConScala(const StatoRun& s) {
-  cleardevice();
-  setbkcolor(15);
-  disegnaAssi();
-  disegnaRettaDiRegressione(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
-  disegnaRettaDeiRicaviTotali(static_cast<float>(s.prezzo));
-  disegnaPuntoDiEquilibrioAnnotato(s.xEq, s.yEq);
-  disegnaLegenda();
-  disegnaScala();
 }
 
 struct Grafico {
@@ -120,9 +107,9 @@ int esegui(const Scelte& sc) {
   faseTestuale(s);
 
   // The analysis the files and the annotated charts share.
-  const bool annotati = sc.banda || !sc.prezzi.empty();
-  std::optional<Analisi> analisi;
-  if (sc.json || sc.csv || annotati) analisi = analizza(s.dati, s.prezzo, sc.livello);
+  const Aggiunte& ag = sc.aggiunte;
+  const Analisi analisi =
+      sc.json || sc.csv || ag.annotati() ? analizza(s.dati, s.prezzo, ag.livello) : Analisi{};
 
   s.gdriver = MEMORIA;
   if (!apriFaseGrafica(s)) return 1;
@@ -134,22 +121,12 @@ int esegui(const Scelte& sc) {
   // copy, with a second compressor's buffers.
   CodificatorePng codificatore;
   Grafico g1, g2;
-  disegnaPrimoGrafico(s);
-  VociIncertezza voci;
-  if (annotati) voci = disegnaAnnotazioni(1, *analisi, sc.banda, sc.prezzi);
-  if (sc.scala) disegnaScala();
-  if (annotati) disegnaLegende(voci);
+  disegnaGrafico(1, s, ag, analisi);
   if (sc.png) g1.png = pngDelFotogramma(codificatore);
   if (sc.svg) g1.svg = svgDelRegistro(registro, 1);
   registro = {};
 
-  if (sc.scala) disegnaSecondoConScala(s);
-  else disegnaSecondoGrafico(s);
-  if (annotati) {
-    voci = disegnaAnnotazioni(2, *analisi, sc.banda, sc.prezzi);
-    if (sc.scala) disegnaScala();
-    disegnaLegende(voci);
-  }
+  disegnaGrafico(2, s, ag, analisi);
   if (sc.png) g2.png = pngDelFotogramma(codificatore);
   if (sc.svg) g2.svg = svgDelRegistro(registro, 2);
   registraDisegno(nullptr);
@@ -178,9 +155,8 @@ int esegui(const Scelte& sc) {
   };
   if (sc.json)
     dai(flussoJson, *sc.json,
-        documentoJson(s, *analisi,
-                      analizzaCvu(*analisi, s.prezzo, {sc.volume, sc.utile, sc.prezzi})));
-  if (sc.csv) dai(flussoCsv, *sc.csv, documentoCsv(s, *analisi));
+        documentoJson(s, analisi, analizzaCvu(analisi, s.prezzo, {ag.volume, ag.utile, ag.prezzi})));
+  if (sc.csv) dai(flussoCsv, *sc.csv, documentoCsv(s, analisi));
   uscita.scrivi(contenuti);
   return 0;
 }

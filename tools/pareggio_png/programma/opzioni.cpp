@@ -1,8 +1,5 @@
 #include "programma/opzioni.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 #include "installazione.h"
 
@@ -10,71 +7,27 @@ namespace pareggio {
 
 namespace {
 
-// A level strictly between 0 and 1, written as a whole decimal number. Any
-// such double is a level, the subnormal ones too (strtod says ERANGE for
-// them, yet gives the value); one that rounds to 0 is not.
-std::optional<double> leggiLivello(const std::string& t) {
-  if (t.empty()) return std::nullopt;
-  char* fine = nullptr;
-  errno = 0;
-  const double v = std::strtod(t.c_str(), &fine);
-  if ((errno != 0 && errno != ERANGE) || *fine != '\0' || !std::isfinite(v) || !(v > 0 && v < 1))
-    return std::nullopt;
-  return v;
-}
-
-// A finite number in decimal notation (no nan, inf or hexadecimal), the
-// whole text.
-std::optional<double> leggiNumero(const std::string& t) {
-  if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos)
-    return std::nullopt;
-  char* fine = nullptr;
-  errno = 0;
-  const double v = std::strtod(t.c_str(), &fine);
-  if (errno != 0 || *fine != '\0' || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-// A comma-separated list of such numbers, none empty.
-std::optional<std::vector<double>> leggiLista(const std::string& t) {
-  std::vector<double> v;
-  std::size_t da = 0;
-  for (;;) {
-    const std::size_t virgola = t.find(',', da);
-    const auto n = leggiNumero(t.substr(da, virgola == std::string::npos ? std::string::npos
-                                                                         : virgola - da));
-    if (!n) return std::nullopt;
-    v.push_back(*n);
-    if (virgola == std::string::npos) return v;
-    da = virgola + 1;
-  }
-}
-
 // The name of a file: not empty, not a folder's.
 bool nomeDiFile(const std::string& t) { return !t.empty() && t.back() != '/'; }
 
 }  // namespace
 
-const std::array<Opzione, 10> OPZIONI_PAREGGIO_PNG{{{"scala", false},
-                                                    {"banda", false},
-                                                   {"svg", false},
-                                                   {"solo-svg", false},
-                                                   {"json", true},
-                                                   {"csv", true},
-                                                   {"livello", true},
-                                                   {"volume", true},
-                                                   {"utile", true},
-                                                   {"prezzi", true}}};
+const std::array<Opzione, 10> OPZIONI_PAREGGIO_PNG = [] {
+  std::array<Opzione, 10> o{{{"svg", false}, {"solo-svg", false}, {"json", true}, {"csv", true}}};
+  for (std::size_t i = 0; i < OPZIONI_AGGIUNTE.size(); ++i) o[4 + i] = OPZIONI_AGGIUNTE[i];
+  return o;
+}();
 
 std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
-  bool livelloDato = false, svg = false, soloSvg = false;
+  bool svg = false, soloSvg = false;
+  Aggiunte& a = s.aggiunte;
   for (const Scelta& c : r.scelte) {
-    const std::string n = c.nome;
-    if (n == "scala") {
-      s.scala = true;
-    } else if (n == "banda") {
-      s.banda = true;
-    } else if (n == "svg") {
+    if (const auto errore = leggiAggiunta(c, a)) {
+      if (!errore->empty()) return errore;
+      continue;
+    }
+    const std::string& n = c.nome;
+    if (n == "svg") {
       svg = true;
     } else if (n == "solo-svg") {
       soloSvg = true;
@@ -82,29 +35,14 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
       if (!nomeDiFile(c.valore))
         return "l'opzione '--" + n + "' richiede il nome di un file, non '" + c.valore + "'";
       (n == "json" ? s.json : s.csv) = c.valore;
-    } else if (n == "volume" || n == "utile") {
-      const auto v = leggiNumero(c.valore);
-      if (!v) return "valore non valido per '--" + n + "': '" + c.valore + "' non è un numero finito";
-      (n == "volume" ? s.volume : s.utile) = *v;
-    } else if (n == "prezzi") {
-      const auto v = leggiLista(c.valore);
-      if (!v)
-        return "valore non valido per '--prezzi': '" + c.valore +
-               "' non è un elenco di numeri finiti separati da virgole, come 25,30,35";
-      s.prezzi = *v;
-    } else if (n == "livello") {
-      const auto v = leggiLivello(c.valore);
-      if (!v) return "livello non valido '" + c.valore + "': un numero fra 0 e 1 esclusi, come 0.95";
-      s.livello = *v;
-      livelloDato = true;
     }
   }
   if (svg && soloSvg) return "le opzioni '--svg' e '--solo-svg' si escludono a vicenda";
   s.svg = svg || soloSvg;
   s.png = !soloSvg;
-  if (livelloDato && !s.json && !s.csv && !s.banda)
+  if (a.livelloDato && !s.json && !s.csv && !a.banda)
     return "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'";
-  if ((s.volume || s.utile) && !s.json)
+  if ((a.volume || a.utile) && !s.json)
     return "le opzioni '--volume' e '--utile' valgono solo con '--json'";
   if (s.json && s.csv && *s.json == *s.csv) return "'--json' e '--csv' nominano lo stesso file";
   if (r.operandi.empty()) return "manca la cartella dei grafici";

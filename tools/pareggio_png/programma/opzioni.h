@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/aggiunte.h"
 #include "flow/argomenti.h"
 
 namespace pareggio {
@@ -15,17 +16,12 @@ namespace pareggio {
 // What a run of pareggio-png is asked to write.
 struct Scelte {
   std::string cartella;
-  bool scala = false;
-  bool banda = false;
   bool png = true;
   bool svg = false;
   std::optional<std::string> json;
   std::optional<std::string> csv;
-  double livello = 0.95;
-  // The cost-volume-profit measures asked for, written into the JSON.
-  std::optional<double> volume;
-  std::optional<double> utile;
-  std::vector<double> prezzi;
+  // The annotated charts, and the measures written into the JSON.
+  Aggiunte aggiunte;
 };
 
 // The options besides --help and --version.

@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-#include "flow/pareggio.h"
+#include "stats/punto.h"
 
 namespace pareggio {
 

@@ -1,7 +1,9 @@
-#include "programma/annotazioni.h"
+#include "aggiunte/grafici.h"
 
 #include "charts/incertezza.h"
 #include "charts/livelli.h"
+#include "charts/scala.h"
+#include "flow/fasi.h"
 
 namespace pareggio {
 
@@ -41,6 +43,20 @@ VociIncertezza disegnaAnnotazioni(int grafico, const Analisi& a, bool banda,
 void disegnaLegende(const VociIncertezza& voci) {
   disegnaLegenda();
   disegnaLegendaIncertezza(voci);
+}
+
+void disegnaGrafico(int quale, const StatoRun& s, const Aggiunte& aggiunte,
+                    const Analisi& analisi) {
+  if (quale == 1)
+    disegnaPrimoGrafico(s);
+  else
+    disegnaSecondoGrafico(
+        s, aggiunte.scala ? disegnaPuntoDiEquilibrioAnnotato : disegnaPuntoDiEquilibrio);
+  const bool annotato = aggiunte.annotati();
+  VociIncertezza voci;
+  if (annotato) voci = disegnaAnnotazioni(quale, analisi, aggiunte.banda, aggiunte.prezzi);
+  if (aggiunte.scala) disegnaScala();
+  if (annotato) disegnaLegende(voci);
 }
 
 }  // namespace pareggio

@@ -1,10 +1,13 @@
-// What --banda and --prezzi add to the charts, from the analysis of the run.
+// What --scala, --banda and --prezzi add to the charts, from the analysis
+// of the run.
 #pragma once
 
 #include <span>
 
 #include "analisi/analisi.h"
 #include "charts/incertezza.h"
+#include "flow/aggiunte.h"
+#include "flow/pareggio.h"
 
 namespace pareggio {
 
@@ -19,5 +22,12 @@ VociIncertezza disegnaAnnotazioni(int grafico, const Analisi& a, bool banda,
 // Last, over everything else: the chart's legend again, then the legend of
 // what was added.
 void disegnaLegende(const VociIncertezza& voci);
+
+// Chart 1 or 2 as the options ask, into the open device: the original's
+// layers (chart 2's break-even point with its coordinates when the scale is
+// asked for), then what --banda and --prezzi add, the scale, and the
+// legends last. analisi is the run's, at the options' level.
+void disegnaGrafico(int quale, const StatoRun& s, const Aggiunte& aggiunte,
+                    const Analisi& analisi);
 
 }  // namespace pareggio
