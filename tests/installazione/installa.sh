@@ -26,6 +26,14 @@ controllaAlbero() {
   for p in pareggio pareggio-png; do
     zcat "$prefisso/share/man/man1/$p.1.gz" | cmp - "$sorgenti/man/$p.1" || fallisci "$p.1.gz is not man/$p.1"
   done
+  # Only the package speaks to lintian.
+  [ ! -e "$prefisso/share/lintian" ] || fallisci "installed $prefisso/share/lintian"
+  # The user's README, whose every link leads to an installed file.
+  cmp "$sorgenti/docs/utente.md" "$prefisso/share/doc/pareggio/README.md" || fallisci "README.md is not docs/utente.md"
+  local doc=$prefisso/share/doc/pareggio collegamento
+  while IFS= read -r collegamento; do
+    [ -e "$doc/$collegamento" ] || fallisci "share/doc/pareggio links to $collegamento, not installed"
+  done < <(grep -ohE '\]\([^)#]+' "$doc"/*.md "$doc"/esempi/*.md | cut -c3- | grep -v '://' || true)
 }
 
 mkdir "$tmp/altrove"
