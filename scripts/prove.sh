@@ -62,7 +62,7 @@ costruisci() {
   local etichetta=$1 preset=$2
   shift 2
   inizio=$SECONDS
-  $terminale || printf '%s: ' "$etichetta"
+  if $terminale; then printf '%s: configuring' "$etichetta"; else printf '%s: ' "$etichetta"; fi
   echo "=== $etichetta: cmake --preset $preset $*" >> "$registro"
   { cmake --preset "$preset" "$@" && cmake --build --preset "$preset"; } 2>&1 | segui "$etichetta"
   if [ "${PIPESTATUS[0]}" -ne 0 ]; then
