@@ -1,20 +1,29 @@
 # A thin layer over the CMake presets.
-.PHONY: run test build clean fuzz bench install deb
+.PHONY: run test check build clean fuzz bench install uninstall deb
 
-# The program alone: the tests' libraries need not be installed for it.
+# The program alone: a fresh tree is configured without the tests, whose
+# libraries need not be installed for it; a tree already configured with
+# them (make check, make test) keeps them, so that ctest still finds them.
 build:
 	scripts/dipendenze.sh build
-	cmake --preset release -DPAREGGIO_TESTS=OFF -DPAREGGIO_BENCH=OFF
+	test -f build/release/CMakeCache.txt || \
+	  cmake --preset release -DPAREGGIO_TESTS=OFF -DPAREGGIO_BENCH=OFF
 	cmake --build --preset release
 
 # Installs the programs, their driver file, the man pages and the examples
-# under PREFIX (staged under DESTDIR when it is set). The build is configured
-# for PREFIX, the data folder the programs fall back on.
+# under PREFIX (staged under DESTDIR when it is set), and keeps the list of
+# what went there for `make uninstall` with the same PREFIX and DESTDIR. The
+# build is configured for PREFIX, the data folder the programs fall back on.
 PREFIX ?= /usr/local
 install: build
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build --preset release
-	DESTDIR=$(DESTDIR) cmake --install build/release
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+	scripts/installati.sh registra build/release "$(DESTDIR)" "$(PREFIX)"
+
+# Removes what `make install` put under PREFIX (and DESTDIR).
+uninstall:
+	scripts/installati.sh rimuovi build/release "$(DESTDIR)" "$(PREFIX)"
 
 # The Debian package build/release/pareggio_VERSION_ARCH.deb, for /usr.
 deb: build
@@ -28,10 +37,16 @@ run: build
 
 # The release suite, the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short bounded fuzz run of every target;
-# one summary line for all three at the end.
+# one line per suite, the whole output in build/make-test.log, one summary
+# line for all three at the end.
 test:
 	scripts/dipendenze.sh test
-	scripts/prove.sh
+	scripts/prove.sh test
+
+# The release suite alone, for a change on its way (build/make-check.log).
+check:
+	scripts/dipendenze.sh test
+	scripts/prove.sh check
 
 # A long fuzz run of every target (FUZZ_SECONDI each, in parallel).
 FUZZ_SECONDI ?= 600
@@ -43,9 +58,11 @@ fuzz:
 
 # The benchmarks the project keeps: the window and the drawing (Google
 # Benchmark, medians), then whole runs side by side with plain C programs,
-# gnuplot and Python.
+# gnuplot and Python. They report; a figure off its goal on a busy machine
+# is no failure.
 bench:
 	scripts/dipendenze.sh bench
+	@echo "make bench: about 12 minutes: the Google Benchmark cases, then whole runs at 4, 20, 1 000 and 32 767 points"
 	cmake --preset release -DPAREGGIO_BENCH=ON
 	cmake --build --preset release
 	build/release/bench/pareggio_bench

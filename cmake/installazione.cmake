@@ -1,5 +1,5 @@
 # Installation and the Debian package: the two programs, their driver file,
-# the man pages, the README and the example data; `cmake --install` and
+# the man pages, a user's README and the example data; `cmake --install` and
 # `cpack -G DEB` both work from these rules.
 include(GNUInstallDirs)
 
@@ -43,11 +43,16 @@ install(TARGETS pareggio-esteso RUNTIME DESTINATION ${PAREGGIO_CARTELLA_ESTESO})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/vga16.drv
   DESTINATION ${CMAKE_INSTALL_DATADIR}/pareggio)
 install(FILES ${pagine} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README for the people who run the programs: the tree's own README
+# speaks to those who build them, and shows pictures that are not installed.
+install(FILES docs/utente.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+install(FILES docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY esempi DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # pareggio-png is linked whole on purpose (see the top CMakeLists.txt).
+# Only the package speaks to lintian: `cmake --install` leaves this out, and
+# CPack below takes it in beside everything else.
 install(FILES debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-  RENAME pareggio)
+  RENAME pareggio COMPONENT pacchetto EXCLUDE_FROM_ALL)
 
 # The Debian package. Its libraries are the ones the programs are linked
 # with (found by dpkg-shlibdeps: pareggio's, as pareggio-png loads none);
@@ -77,4 +82,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Folders the package shares with the system are not its own.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};pacchetto;/")
 include(CPack)

@@ -9,13 +9,15 @@ set -euo pipefail
 # C library from their archives), so running it needs no package at all.
 build=(cmake ninja-build g++ make pkg-config libsdl2-dev libsixel-dev libx11-dev zlib1g-dev
        libboost-math-dev nlohmann-json3-dev)
-# The tests and the benchmarks read pictures back with libpng.
+# The tests and the benchmarks read pictures back with libpng; binutils:
+# objcopy gives the tests' copies of the programs a data folder of their own.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
       xvfb xauth xdotool x11-apps xterm xfonts-base fonts-dejavu-core libsixel-bin
       clang libclang-rt-14-dev
       python3-statsmodels python3-scipy
       librsvg2-bin libxml2-utils w3c-sgml-lib
-      lintian dpkg-dev man-db groff-base libxdamage-dev e2fsprogs util-linux)
+      lintian dpkg-dev man-db groff-base libxdamage-dev e2fsprogs util-linux
+      binutils)
 # The benchmarks: Google Benchmark, a private X server and its damage
 # reports for the window; for whole runs, a C compiler for the launcher and
 # the plain programs, and the tools a user would otherwise reach for

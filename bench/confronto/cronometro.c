@@ -21,7 +21,9 @@
  * setsid (no controlling terminal), standard input from its file, standard
  * output and error to /dev/null, chdir, execv; wait4 gives the peak resident
  * memory. The wall time goes from just before the fork to just after wait4,
- * on CLOCK_MONOTONIC. Nothing is printed until every round is over.
+ * on CLOCK_MONOTONIC. Nothing is printed until every round is over, but
+ * for the round reached, at most once a second between two rounds, on a
+ * standard error that is a terminal.
  *
  * The contract of the output: per command the minimum, median and maximum
  * wall time, the median and the highest peak memory, the exit status of the check run or of
@@ -197,6 +199,8 @@ int main(int argc, char **argv) {
     }
   }
 
+  const int avanzamento = isatty(STDERR_FILENO);
+  double mostrato = adesso();
   for (long g = -riscaldo; g < giri; ++g) {
     for (size_t j = 0; j < k; ++j) {
       const size_t c = ((size_t)(g + riscaldo) + j) % k;
@@ -204,7 +208,12 @@ int main(int argc, char **argv) {
       if (atteso[c] == -2) atteso[c] = m.stato;
       if (g >= 0) misure[(size_t)g * k + c] = m;
     }
+    if (avanzamento && adesso() - mostrato >= 1) {
+      fprintf(stderr, "\r  round %ld of %ld", g + riscaldo + 1, giri + riscaldo);
+      mostrato = adesso();
+    }
   }
+  if (avanzamento) fputs("\r\033[K", stderr);
 
   /* Timing is over: now the figures. */
   struct rusage proprio;

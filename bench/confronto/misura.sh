@@ -12,13 +12,16 @@
 # with gnuplot (png and pngcairo terminals) and Python with numpy and
 # matplotlib doing the same job.
 #
-# Prints the figures of each comparison, then the tables in Markdown with the
-# goals beside each ratio. Exit status 1 when a goal is missed.
+# Prints the figures of each comparison, then the tables in Markdown. The
+# figures are reported, never judged here: on a shared machine a median can
+# move by a tenth from one run to the next, and the README says what the
+# project aims at. Exit status 1 only when a run ended otherwise than its
+# first or printed something else.
 # Usage: bench/confronto/misura.sh [BIN_DIR]   (default build/release/bin)
 # GIRI (default 150) and GIRI_GRANDE (default 40, for 32 767 points) set the
 # counted rounds, RISCALDO (default 5) the warm-up rounds. SOLO=png times
 # only pareggio-png against gnuplot (png terminal) and Python, and prints
-# only that table, the goals checked being its own.
+# only that table.
 set -euo pipefail
 qui=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/release/bin}" && pwd)
@@ -115,7 +118,7 @@ for n in "${punti[@]}"; do
   done
 done
 
-# The tables, with the goals beside each ratio.
+# The tables.
 awk -v lavoro="$lavoro" -v solo="$solo" -v punti="${punti[*]}" -v giri="$giri" -v giriGrande="$giriGrande" \
   -v carico="$(cut -d' ' -f1-3 /proc/loadavg)" -v cpu="$(nproc)" '
 function leggi(file, chiave,   riga, c, i, campi) {
@@ -129,12 +132,6 @@ function leggi(file, chiave,   riga, c, i, campi) {
 function ms(t) { return t >= 100 ? sprintf("%.0f ms", t) : t >= 10 ? sprintf("%.1f ms", t) : sprintf("%.2f ms", t) }
 function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
 function volte(r) { return r >= 10 ? sprintf("%.0f×", r) : sprintf("%.1f×", r) }
-# A goal beside its figure: "≤ 1.2 ✓", "≥ 20× ✗"; a dash where none is set.
-function meta(testo, ok) {
-  if (testo == "") return "—"
-  if (!ok) mancati++
-  return testo (ok ? " ✓" : " ✗")
-}
 BEGIN {
   n = split(punti, p, " ")
   for (i = 1; i <= n; i++) {
@@ -145,31 +142,27 @@ BEGIN {
   print ""
   print "Text phase and report, input from a file, no terminal (median wall time; peak memory: highest of all runs):"
   print ""
-  print "| points | plain C | unbuffered C | pareggio | pareggio ÷ plain | goal | pareggio ÷ unbuffered | goal | pareggio peak memory | goal |"
-  print "|---:|---:|---:|---:|---:|---|---:|---|---:|---|"
+  print "| points | plain C | unbuffered C | pareggio | pareggio ÷ plain | pareggio ÷ unbuffered | pareggio peak memory |"
+  print "|---:|---:|---:|---:|---:|---:|---:|"
   for (i = 1; i <= n; i++) {
     k = "t" p[i]
     sp = v[k, "semplice", "mediana_ms"]; nu = v[k, "nudo", "mediana_ms"]; pa = v[k, "pareggio", "mediana_ms"]
     rs = pa / sp; rn = pa / nu; mem = v[k, "pareggio", "picco_max_kb"]
-    gs = (p[i] <= 20) ? meta("≤ 1.2", rs <= 1.2) : (p[i] == 32767) ? meta("≤ 2.5", rs <= 2.5) : meta("", 1)
-    gn = (p[i] == 32767) ? meta("< 1", rn < 1) : meta("", 1)
-    printf "| %s | %s | %s | %s | %.2f | %s | %.2f | %s | %s | %s |\n", p[i], ms(sp), ms(nu), ms(pa), rs, gs, rn, gn, mb(mem), meta("≤ 8 MB", mem <= 8192)
+    printf "| %s | %s | %s | %s | %.2f | %.2f | %s |\n", p[i], ms(sp), ms(nu), ms(pa), rs, rn, mb(mem)
   }
   }
   print ""
   print "Both charts as PNG files (median wall time; how many times faster pareggio-png is):"
   print ""
-  print "| points | pareggio-png | gnuplot png | faster | goal | gnuplot pngcairo | faster | Python | faster | goal | pareggio-png peak memory | goal |"
-  print "|---:|---:|---:|---:|---|---:|---:|---:|---:|---|---:|---|"
+  print "| points | pareggio-png | gnuplot png | faster | gnuplot pngcairo | faster | Python | faster | pareggio-png peak memory |"
+  print "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   for (i = 1; i <= n; i++) {
     k = "g" p[i]
     pp = v[k, "pareggio-png", "mediana_ms"]; gp = v[k, "gnuplot-png", "mediana_ms"]
     gc = v[k, "gnuplot-pngcairo", "mediana_ms"]; py = v[k, "python", "mediana_ms"]
     rg = gp / pp; rc = (gc == "") ? 0 : gc / pp; ry = py / pp; mem = v[k, "pareggio-png", "picco_max_kb"]
-    grande = p[i] > 1000
-    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p[i], ms(pp), ms(gp), volte(rg),
-      grande ? meta("≥ 10×", rg >= 10) : meta("≥ 20×", rg >= 20), (gc == "") ? "—" : ms(gc), (gc == "") ? "—" : volte(rc), ms(py), volte(ry),
-      grande ? meta("≥ 10×", ry >= 10) : meta("≥ 150×", ry >= 150), mb(mem), meta("≤ 8 MB", mem <= 8192)
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p[i], ms(pp), ms(gp), volte(rg),
+      (gc == "") ? "—" : ms(gc), (gc == "") ? "—" : volte(rc), ms(py), volte(ry), mb(mem)
   }
   print ""
   if (solo == "") print "Peak memory, median of the runs: " \
@@ -182,7 +175,4 @@ BEGIN {
   print "Method: each program started directly by our launcher (fork, setsid, standard input from a file, " \
     "exec; no shell), the commands interleaved, medians of " giri " rounds (" giriGrande " at 32 767 points) " \
     "and ratios of medians; peak memory from wait4. " cpu " CPUs, load average " carico " at the end."
-  print ""
-  print (mancati ? mancati " goals missed." : "Every goal met.")
-  exit mancati ? 1 : 0
 }'

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "copia_programma.h"
 #include "dialogo_modello.h"
 #include "processo.h"
 
@@ -40,11 +41,12 @@ std::vector<char> driverBuono() {
 }
 
 // The program copied into a folder of its own, with the driver file given
-// (or none), run on a terminal: the report's key, the error, one more key.
+// (or none) and a data folder that holds none, run on a terminal: the
+// report's key, the error, one more key.
 void eseguiConDriver(const std::vector<char>* driver, const std::string& messaggio) {
   prova::CartellaTemporanea dir;
   const fs::path programma = fs::path(dir.percorso()) / "pareggio";
-  fs::copy_file(prova::programma("pareggio"), programma);
+  prova::copiaProgramma("pareggio", programma, dir.percorso() + "/dati");
   if (driver) {
     std::ofstream out(fs::path(dir.percorso()) / "vga16.drv", std::ios::binary);
     out.write(driver->data(), static_cast<std::streamsize>(driver->size()));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "copia_programma.h"
 #include "dialogo_modello.h"
 #include "immagine.h"
 #include "processo.h"
@@ -738,10 +739,11 @@ TEST(PareggioPng, IGuastiComeIlProgrammaENessunFile) {
 }
 
 TEST(PareggioPng, SenzaFileDelDriver) {
-  // A copy in a folder of its own: none beside it, none in the current folder.
+  // A copy in a folder of its own: none beside it, none in the current
+  // folder, none in its data folder.
   prova::CartellaTemporanea cwd, dir;
   const std::string programma = cwd.percorso() + "/pareggio-png";
-  fs::copy_file(prova::programma("pareggio-png"), programma);
+  prova::copiaProgramma("pareggio-png", programma, cwd.percorso() + "/dati");
   const auto e = esegui({programma, dir.percorso()}, ESEMPIO.testo(), cwd.percorso());
   EXPECT_EQ(e.stato, 1);
   EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix and, staged, under DESTDIR; the
 # installed programs run from a folder that holds nothing of theirs.
-# Usage: installa.sh BUILD_DIR SOURCE_DIR CONFIGURED_DATA_DIR
-build=$(realpath "$1") sorgenti=$(realpath "$2") dati_configurati=$3
+# Usage: installa.sh BUILD_DIR SOURCE_DIR
+build=$(realpath "$1") sorgenti=$(realpath "$2")
 bin=$build/bin
 source "$(dirname "$0")/comune.sh"
 
@@ -26,6 +26,14 @@ controllaAlbero() {
   for p in pareggio pareggio-png; do
     zcat "$prefisso/share/man/man1/$p.1.gz" | cmp - "$sorgenti/man/$p.1" || fallisci "$p.1.gz is not man/$p.1"
   done
+  # Only the package speaks to lintian.
+  [ ! -e "$prefisso/share/lintian" ] || fallisci "installed $prefisso/share/lintian"
+  # The user's README, whose every link leads to an installed file.
+  cmp "$sorgenti/docs/utente.md" "$prefisso/share/doc/pareggio/README.md" || fallisci "README.md is not docs/utente.md"
+  local doc=$prefisso/share/doc/pareggio collegamento
+  while IFS= read -r collegamento; do
+    [ -e "$doc/$collegamento" ] || fallisci "share/doc/pareggio links to $collegamento, not installed"
+  done < <(grep -ohE '\]\([^)#]+' "$doc"/*.md "$doc"/esempi/*.md | cut -c3- | grep -v '://' || true)
 }
 
 mkdir "$tmp/altrove"
@@ -47,16 +55,4 @@ DESTDIR=$tmp/stadio cmake --install "$build" --prefix /opt/pareggio > "$tmp/log"
 controllaAlbero "$tmp/stadio/opt/pareggio"
 controllaEsempi "$tmp/stadio/opt/pareggio/bin/pareggio" "$tmp/altrove"
 
-# With no driver file anywhere, the error of a missing file, as before.
-# (Unless this machine has one installed where the build was configured to
-# look: that one would rightly be found.)
-if [ ! -e "$dati_configurati/vga16.drv" ]; then
-  rm "$prefisso/share/pareggio/vga16.drv"
-  esegui "$tmp/altrove" "$prefisso/bin/pareggio" < "$sorgenti/esempi/esempio.txt"
-  { cat "$sorgenti/esempi/esempio.rapporto.txt"
-    printf 'Errore grafico: Device driver file not found (vga16.drv)\nPremi un qualsiasi tasto per continuare:'
-  } > "$tmp/atteso"
-  [ "$stato" -eq 1 ] || fallisci "no driver file: status $stato"
-  cmp "$tmp/atteso" "$tmp/out" || fallisci "no driver file: $(tail -c 120 "$tmp/out")"
-fi
 echo "installed and run: $prefisso, DESTDIR $tmp/stadio/opt/pareggio"

@@ -3,10 +3,12 @@
 # tree as a newcomer would type it. Each command must match a row of the
 # table below, which says how it is checked without touching this machine
 # outside a scratch folder: the install commands go under a scratch DESTDIR
-# or HOME, the package is unpacked rather than installed, and the commands
-# that run for minutes (the test and benchmark suites) are only resolved by
-# make (-n). A README command with no row fails the test, so a new one gets
-# a check with it.
+# or HOME and are removed again by the uninstall commands, the package is
+# unpacked rather than installed, the commands that run for minutes (the
+# test and benchmark suites, which hold this test) are only resolved by make
+# (-n), and ctest lists, in the tree this test runs from (configured with
+# the tests), the tests it would run. A README command with no row fails the
+# test, so a new one gets a check with it.
 # Usage: readme.sh SOURCE_DIR
 sorgenti=$(realpath "$1")
 bin=$sorgenti/build/release/bin  # for comune.sh; the copy builds its own
@@ -28,6 +30,13 @@ corre() {
   (cd "$copia" && exec setsid -w bash -c "$1" < esempi/esempio.txt > "$tmp/out" 2>&1) || stato=$?
 }
 
+# vuota FOLDER COMMAND: no file is left under FOLDER.
+vuota() {
+  local rimasti
+  rimasti=$(find "$1" ! -type d)
+  [ -z "$rimasti" ] || fallisci "$2 left: $rimasti"
+}
+
 haIlRapporto() {
   grep -qF -- "$(tail -n 1 "$copia/esempi/esempio.rapporto.txt")" "$tmp/out" ||
     fallisci "$1: no report in its output: $(tail -c 400 "$tmp/out")"
@@ -40,7 +49,7 @@ while IFS= read -r comando; do
       # No terminal and no display: the report, then the chart phase's error.
       corre "make run"
       haIlRapporto "$comando" ;;
-    "make test" | "make bench" | "make fuzz"*)
+    "make test" | "make check" | "make bench" | "make fuzz"*)
       corre "make -n ${comando#make }"
       [ "$stato" -eq 0 ] || fallisci "$comando: $(tail -c 400 "$tmp/out")" ;;
     "build/release/bin/pareggio" | "build/release/bin/pareggio < esempi/"*)
@@ -61,17 +70,35 @@ while IFS= read -r comando; do
         fallisci "$comando: no picture" ;;
     "make install")
       corre "make install DESTDIR=$tmp/radice"
+      [ "$stato" -eq 0 ] || fallisci "$comando: status $stato: $(tail -c 400 "$tmp/out")"
       [ -x "$tmp/radice/usr/local/bin/pareggio" ] || fallisci "$comando: $(tail -c 400 "$tmp/out")" ;;
     "make install PREFIX=\$HOME/.local")
       mkdir -p "$tmp/casa"
       corre "HOME=$tmp/casa; $comando"
+      [ "$stato" -eq 0 ] || fallisci "$comando: status $stato: $(tail -c 400 "$tmp/out")"
       [ -x "$tmp/casa/.local/bin/pareggio" ] || fallisci "$comando: $(tail -c 400 "$tmp/out")"
       (cd "$tmp" && setsid -w "$tmp/casa/.local/bin/pareggio" < "$copia/esempi/esempio.txt" > "$tmp/out" 2>&1) || true
       haIlRapporto "the program installed by $comando" ;;
     "make install DESTDIR=/tmp/stage")
       corre "make install DESTDIR=$tmp/stage"
+      [ "$stato" -eq 0 ] || fallisci "$comando: status $stato: $(tail -c 400 "$tmp/out")"
       [ -x "$tmp/stage/usr/local/bin/pareggio" ] || fallisci "$comando: $(tail -c 400 "$tmp/out")" ;;
-    "make deb && sudo dpkg -i build/release/pareggio_"*)
+    "make uninstall")
+      # What the "make install" row put into its scratch root.
+      [ -x "$tmp/radice/usr/local/bin/pareggio" ] || fallisci "$comando: nothing installed before it"
+      corre "make uninstall DESTDIR=$tmp/radice"
+      [ "$stato" -eq 0 ] || fallisci "$comando: $(tail -c 400 "$tmp/out")"
+      vuota "$tmp/radice" "$comando"
+      [ ! -e "$tmp/radice/usr/local/share/pareggio" ] || fallisci "$comando left share/pareggio" ;;
+    "make uninstall PREFIX=\$HOME/.local")
+      [ -x "$tmp/casa/.local/bin/pareggio" ] || fallisci "$comando: nothing installed before it"
+      corre "HOME=$tmp/casa; $comando"
+      [ "$stato" -eq 0 ] || fallisci "$comando: $(tail -c 400 "$tmp/out")"
+      vuota "$tmp/casa/.local" "$comando" ;;
+    "ctest --preset release "*)
+      (cd "$sorgenti" && $comando -N > "$tmp/out" 2>&1) || fallisci "$comando: $(tail -c 400 "$tmp/out")"
+      grep -Eq '^Total Tests: [1-9]' "$tmp/out" || fallisci "$comando finds no test: $(tail -c 400 "$tmp/out")" ;;
+    "make deb && dpkg -i build/release/pareggio_"* | "make deb && sudo dpkg -i build/release/pareggio_"*)
       # Unpacked into a scratch root instead of installed into this system.
       corre "make deb && dpkg-deb -I build/release/pareggio_*.deb && dpkg -x build/release/pareggio_*.deb $tmp/deb"
       [ "$stato" -eq 0 ] || fallisci "$comando: $(tail -c 400 "$tmp/out")"

@@ -1,17 +1,23 @@
 // Where the release program finds vga16.drv from a folder of its own: the
 // current folder first (whatever is there under that name), then the
-// program's folder, then the installation's data folder, else the missing
-// file's error. Each case lays out a small installation and runs pareggio
-// with no screen, so the chart phase ends at the first thing it meets.
+// program's folder, then the installation's data folder, then the data
+// folder the build was configured for, else the missing file's error.
+// Each case lays out a small installation and runs a copy of pareggio
+// whose configured data folder is one of the layout's, with no screen, so
+// the chart phase ends at the first thing it meets.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "copia_programma.h"
 #include "installazione.h"
 #include "processo.h"
 
@@ -42,10 +48,49 @@ void prepara(const fs::path& cartella, File f) {
 const std::string TROVATO = "Graphics hardware not detected";
 const std::string GUASTO = "Invalid device driver file (vga16.drv)";
 const std::string MANCANTE = "Device driver file not found (vga16.drv)";
+const std::string ILLEGGIBILE = "Graphics I/O error";
+
+// A small installation in a fresh folder: r/bin/pareggio, its data folder
+// r/share/pareggio, the folder it was configured for r/configurata, and
+// r/lavoro to run it in; none of them holds a driver file yet.
+struct Installazione {
+  prova::CartellaTemporanea radice;
+  fs::path r = radice.percorso();
+  fs::path programma = r / "bin" / "pareggio";
+  fs::path dati = r / "bin" / pareggio::installazione::DATI_DAL_PROGRAMMA;
+  fs::path configurata = r / "configurata";
+  fs::path lavoro = r / "lavoro";
+
+  Installazione() {
+    fs::create_directories(r / "bin");
+    fs::create_directories(lavoro);
+    prova::copiaProgramma("pareggio", programma, configurata);
+  }
+
+  // The run's output after the report: what follows "Errore grafico: ".
+  std::string errore(const fs::path& avvio, std::vector<std::string> prima = {}) const {
+    prova::Opzioni o;
+    o.argv = std::move(prima);
+    o.argv.push_back(avvio.string());
+    o.cartella = lavoro.string();
+    o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
+    o.senzaTerminale = true;
+    prova::Processo p(std::move(o));
+    p.attendi(p.finito(), 10s);
+    EXPECT_EQ(p.stato(), 1);
+    const std::string resoconto =
+        leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.rapporto.txt") +
+        "Errore grafico: ";
+    const std::string coda = "\nPremi un qualsiasi tasto per continuare:";
+    const std::string& out = p.stdoutTesto();
+    if (!out.starts_with(resoconto) || !out.ends_with(coda)) return "not the report: " + out;
+    return out.substr(resoconto.size(), out.size() - resoconto.size() - coda.size());
+  }
+};
 
 struct Caso {
   const char* nome;
-  File corrente, programma, dati;
+  File corrente, programma, dati, configurata;
   std::string errore;            // after "Errore grafico: "
   bool perCollegamento = false;  // started through a link in another folder
   friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -55,63 +100,140 @@ class RicercaDriver : public testing::TestWithParam<Caso> {};
 
 TEST_P(RicercaDriver, IlPrimoCheCeVince) {
   const Caso& c = GetParam();
-  if (c.errore == MANCANTE &&
-      fs::exists(fs::path(pareggio::installazione::CARTELLA_DATI) / "vga16.drv"))
-    GTEST_SKIP() << "this machine has a driver file installed where the build looks last";
-  prova::CartellaTemporanea radice;
-  const fs::path r = radice.percorso();
-  fs::create_directories(r / "bin");
-  fs::copy_file(prova::programma("pareggio"), r / "bin" / "pareggio");
-  prepara(r / "lavoro", c.corrente);
-  prepara(r / "bin", c.programma);
-  prepara(r / "bin" / pareggio::installazione::DATI_DAL_PROGRAMMA, c.dati);
-  fs::path avvio = r / "bin" / "pareggio";
+  const Installazione i;
+  prepara(i.lavoro, c.corrente);
+  prepara(i.r / "bin", c.programma);
+  prepara(i.dati, c.dati);
+  prepara(i.configurata, c.configurata);
+  fs::path avvio = i.programma;
   if (c.perCollegamento) {
-    fs::create_directories(r / "collegamento");
-    fs::create_symlink(avvio, r / "collegamento" / "pareggio");
-    avvio = r / "collegamento" / "pareggio";
+    fs::create_directories(i.r / "collegamento");
+    fs::create_symlink(avvio, i.r / "collegamento" / "pareggio");
+    avvio = i.r / "collegamento" / "pareggio";
   }
-
-  prova::Opzioni o;
-  o.argv = {avvio.string()};
-  o.cartella = (r / "lavoro").string();
-  o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
-  o.senzaTerminale = true;
-  prova::Processo p(std::move(o));
-  p.attendi(p.finito(), 10s);
-  EXPECT_EQ(p.stato(), 1);
-  EXPECT_EQ(p.stdoutTesto(),
-            leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.rapporto.txt") +
-                "Errore grafico: " + c.errore + "\nPremi un qualsiasi tasto per continuare:");
+  EXPECT_EQ(i.errore(avvio), c.errore);
 }
 
 using enum File;
 INSTANTIATE_TEST_SUITE_P(
     Installazione, RicercaDriver,
     testing::Values(
-        Caso{"SoloCorrente", buono, nessuno, nessuno, TROVATO},
-        Caso{"CorrenteGuastoVinceSugliAltri", guasto, buono, buono, GUASTO},
-        Caso{"CorrenteCartellaVince", cartella, buono, buono, "Graphics I/O error"},
-        Caso{"CollegamentoANullaNonConta", collegamentoANulla, nessuno, buono, TROVATO},
-        Caso{"CartellaDelProgramma", nessuno, buono, nessuno, TROVATO},
-        Caso{"ProgrammaPrimaDeiDati", nessuno, guasto, buono, GUASTO},
-        Caso{"CartellaDeiDati", nessuno, nessuno, buono, TROVATO},
-        Caso{"DatiDelProgrammaVeroPerCollegamento", nessuno, nessuno, buono, TROVATO, true},
-        Caso{"NessunoManca", nessuno, nessuno, nessuno, MANCANTE}),
+        Caso{"SoloCorrente", buono, nessuno, nessuno, nessuno, TROVATO},
+        Caso{"CorrenteGuastoVinceSugliAltri", guasto, buono, buono, buono, GUASTO},
+        Caso{"CorrenteCartellaVince", cartella, buono, buono, buono, ILLEGGIBILE},
+        Caso{"CollegamentoANullaNonConta", collegamentoANulla, nessuno, buono, nessuno, TROVATO},
+        Caso{"CartellaDelProgramma", nessuno, buono, nessuno, nessuno, TROVATO},
+        Caso{"ProgrammaPrimaDeiDati", nessuno, guasto, buono, buono, GUASTO},
+        Caso{"CartellaDeiDati", nessuno, nessuno, buono, nessuno, TROVATO},
+        Caso{"DatiPrimaDellaConfigurata", nessuno, nessuno, guasto, buono, GUASTO},
+        Caso{"CartellaConfigurata", nessuno, nessuno, nessuno, buono, TROVATO},
+        Caso{"DatiDelProgrammaVeroPerCollegamento", nessuno, nessuno, buono, nessuno, TROVATO, true},
+        Caso{"NessunoManca", nessuno, nessuno, nessuno, nessuno, MANCANTE}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// Places an ordinary user cannot search, or that are not folders: the
+// search moves on to the next place, and only a file it can see there is
+// the one loaded. Run as nobody, since root may search any folder.
+struct Chiuso {
+  const char* nome;
+  std::function<void(const Installazione&)> prepara;
+  std::string errore;
+  friend void PrintTo(const Chiuso& c, std::ostream* os) { *os << c.nome; }
+};
+
+class RicercaDaUtenteComune : public testing::TestWithParam<Chiuso> {};
+
+TEST_P(RicercaDaUtenteComune, UnPostoCheNonSiPuoCercareNonConta) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as the user nobody";
+  const Installazione i;
+  GetParam().prepara(i);
+  // Everything is nobody's to read but what a case closes.
+  fs::permissions(i.r, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(i.errore(i.programma, {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                   "--clear-groups", "--"}),
+            GetParam().errore);
+}
+
+// Only its owner (root) may search it.
+void chiudi(const fs::path& cartella) {
+  fs::create_directories(cartella);
+  fs::permissions(cartella, fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installazione, RicercaDaUtenteComune,
+    testing::Values(
+        Chiuso{"CorrenteChiusa",
+               [](const Installazione& i) {
+                 chiudi(i.lavoro);
+                 prepara(i.dati, buono);
+               },
+               TROVATO},
+        Chiuso{"CorrenteChiusaConUnGuastoDentro",
+               [](const Installazione& i) {
+                 prepara(i.lavoro, guasto);
+                 chiudi(i.lavoro);
+                 prepara(i.configurata, buono);
+               },
+               TROVATO},
+        Chiuso{"CorrenteChiusaENessunAltro", [](const Installazione& i) { chiudi(i.lavoro); },
+               MANCANTE},
+        Chiuso{"CorrenteApertaConUnGuasto",
+               [](const Installazione& i) {
+                 prepara(i.lavoro, guasto);
+                 prepara(i.dati, buono);
+               },
+               GUASTO},
+        Chiuso{"DatiSottoUnaCartellaChiusa",
+               [](const Installazione& i) {
+                 prepara(i.dati, guasto);
+                 chiudi(i.dati.parent_path());
+                 prepara(i.configurata, buono);
+               },
+               TROVATO},
+        Chiuso{"DatiDoveCeUnFile",
+               [](const Installazione& i) {
+                 std::ofstream(i.dati.parent_path()) << "non una cartella\n";
+                 prepara(i.configurata, buono);
+               },
+               TROVATO},
+        Chiuso{"DatiInUnAnelloDiLink",
+               [](const Installazione& i) {
+                 fs::create_directories(i.dati.parent_path());
+                 fs::create_symlink(i.r / "anello", i.dati);
+                 fs::create_symlink(i.dati, i.r / "anello");
+                 prepara(i.configurata, buono);
+               },
+               TROVATO},
+        Chiuso{"ConfigurataChiusa",
+               [](const Installazione& i) {
+                 prepara(i.configurata, buono);
+                 chiudi(i.configurata);
+               },
+               MANCANTE},
+        // A link that leads into a closed folder is a file that cannot be
+        // read, not a place that cannot be searched.
+        Chiuso{"CollegamentoInUnaCartellaChiusa",
+               [](const Installazione& i) {
+                 prepara(i.r / "chiusa", buono);
+                 chiudi(i.r / "chiusa");
+                 fs::create_symlink(i.r / "chiusa" / "vga16.drv", i.lavoro / "vga16.drv");
+                 prepara(i.dati, buono);
+               },
+               ILLEGGIBILE}),
+    [](const testing::TestParamInfo<Chiuso>& i) { return std::string(i.param.nome); });
 
 // Installed with its driver file only in the data folder and started from
 // an unrelated folder on a terminal: both charts appear in the terminal, a
 // key each, and the run ends with status 0.
 TEST(Installazione, IGraficiNelTerminaleDaUnaCartellaQualsiasi) {
-  prova::CartellaTemporanea radice, altrove;
-  const fs::path r = radice.percorso();
-  fs::create_directories(r / "bin");
-  fs::copy_file(prova::programma("pareggio"), r / "bin" / "pareggio");
-  prepara(r / "bin" / pareggio::installazione::DATI_DAL_PROGRAMMA, File::buono);
+  const Installazione i;
+  prova::CartellaTemporanea altrove;
+  prepara(i.dati, File::buono);
 
   prova::Opzioni o;
-  o.argv = {(r / "bin" / "pareggio").string()};
+  o.argv = {i.programma.string()};
   o.cartella = altrove.percorso();
   o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
   o.ambiente["TERM"] = "xterm";

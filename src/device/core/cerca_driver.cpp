@@ -1,11 +1,13 @@
 #include "device/core/cerca_driver.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "device/core/grafica.h"
 #include "installazione.h"
@@ -14,12 +16,54 @@ namespace pareggio {
 
 namespace {
 
-// Only a name that is not there moves the search on: any other failure
-// (no permission, a loop of links) belongs to the file in that place; a
-// link to nowhere is no file.
-bool esiste(const std::string& percorso) {
+constexpr std::array<char, installazione::SPAZIO_CARTELLA_DATI> riempito(const char* testo) {
+  std::array<char, installazione::SPAZIO_CARTELLA_DATI> a{};
+  for (std::size_t i = 0; testo[i] != '\0'; ++i) a[i] = testo[i];
+  return a;
+}
+
+// The configured data folder, in its section (installazione.h).
+[[gnu::section(PAREGGIO_SEZIONE_CARTELLA_DATI), gnu::used]] const
+    std::array<char, installazione::SPAZIO_CARTELLA_DATI> cartellaDati =
+        riempito(installazione::CARTELLA_DATI);
+
+// What the section holds when the program runs. The empty asm hides where
+// the pointer comes from, so that the compiler reads the bytes from the
+// section instead of folding in the text it was built with.
+std::string cartellaDatiConfigurata() {
+  const char* p = cartellaDati.data();
+  asm("" : "+r"(p));
+  return std::string(p, ::strnlen(p, cartellaDati.size()));
+}
+
+class Cartella {
+ public:
+  explicit Cartella(const std::string& percorso)
+      : fd_(::open(percorso.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+  ~Cartella() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Cartella(const Cartella&) = delete;
+  Cartella& operator=(const Cartella&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Whether the folder holds a vga16.drv. A folder that cannot be opened, or
+// searched, holds none. Once the folder is open, the name itself is
+// looked at without following it, so a failure there is the folder's; a
+// link is then followed, and only one that ends nowhere is no file: any
+// other failure on the way (a loop, a folder it cannot pass) belongs to
+// the file, which the loader reports.
+bool haIlDriver(const std::string& percorso) {
+  const Cartella c(percorso);
+  if (c.fd() < 0) return false;
   struct stat st {};
-  return ::stat(percorso.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+  if (::fstatat(c.fd(), FILE_DRIVER, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) return true;
+  return ::fstatat(c.fd(), FILE_DRIVER, &st, 0) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 // The program's own folder, or empty when /proc is not there to tell it.
@@ -33,18 +77,18 @@ std::string cartellaDelProgramma() {
 
 }  // namespace
 
-std::string cercaFileDriver() {
-  if (esiste(FILE_DRIVER)) return FILE_DRIVER;
+std::optional<std::string> cercaFileDriver() {
+  if (haIlDriver(".")) return FILE_DRIVER;
   const std::string programma = cartellaDelProgramma();
   if (!programma.empty()) {
     for (const std::string& cartella :
          {programma, programma + installazione::DATI_DAL_PROGRAMMA + "/"}) {
-      if (esiste(cartella + FILE_DRIVER)) return cartella + FILE_DRIVER;
+      if (haIlDriver(cartella)) return cartella + FILE_DRIVER;
     }
   }
-  const std::string installata = std::string(installazione::CARTELLA_DATI) + "/" + FILE_DRIVER;
-  if (esiste(installata)) return installata;
-  return FILE_DRIVER;
+  const std::string configurata = cartellaDatiConfigurata();
+  if (!configurata.empty() && haIlDriver(configurata)) return configurata + "/" + FILE_DRIVER;
+  return std::nullopt;
 }
 
 }  // namespace pareggio

@@ -7,18 +7,21 @@
 //      (../share/pareggio from its bin folder), so an installation moved to
 //      another prefix keeps working;
 //   4. the data folder the build was configured to install into.
-// A place counts as having the file when a name vga16.drv exists there, of
-// whatever kind: a folder or a FIFO of that name is still the one opened,
-// and the loader reports what is wrong with it rather than looking further.
+// A place that cannot be searched (no permission on it or on a folder above
+// it, a loop of links, a file where a folder should be) holds nothing: the
+// search moves on. A place counts as having the file when a name vga16.drv
+// is there, of whatever kind: a folder, a FIFO or a link that leads into a
+// loop is still the one opened, and the loader reports it; only a link to
+// nowhere is no file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace pareggio {
 
-// The path of the first place holding a vga16.drv, or "vga16.drv" (the
-// current folder) when none does, so that loading it reports the missing
-// file. Never throws anything but std::bad_alloc.
-std::string cercaFileDriver();
+// The path of the first place holding a vga16.drv, or nothing when none
+// does. Never throws anything but std::bad_alloc.
+std::optional<std::string> cercaFileDriver();
 
 }  // namespace pareggio

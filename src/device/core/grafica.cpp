@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -110,7 +111,8 @@ std::pair<std::unique_ptr<Presentazione>, std::int16_t> apri(std::int16_t driver
   }
 }
 
-std::string fileDriver(const char* path) {
+// The driver file to load, or nothing when the search finds none.
+std::optional<std::string> fileDriver(const char* path) {
   const std::string cartella = path ? path : "";
   if (cartella.empty()) return cercaFileDriver();
   return cartella + (cartella.back() == '/' ? "" : "/") + FILE_DRIVER;
@@ -129,7 +131,8 @@ void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path) {
   std::pair<std::unique_ptr<Presentazione>, std::int16_t> aperto;
   try {
     // The driver file first, whichever adapter is chosen.
-    stato.risultato = caricaDriver(fileDriver(path), &d);
+    const std::optional<std::string> file = fileDriver(path);
+    stato.risultato = file ? caricaDriver(*file, &d) : grFileNotFound;
     if (stato.risultato != grOk) return;
     aperto = apri(driver ? *driver : DETECT);
     stato.testi.reserve(16);
