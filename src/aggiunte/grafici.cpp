@@ -1,5 +1,7 @@
 #include "aggiunte/grafici.h"
 
+#include <optional>
+
 #include "charts/incertezza.h"
 #include "charts/livelli.h"
 #include "charts/scala.h"
@@ -47,15 +49,19 @@ void disegnaLegende(const VociIncertezza& voci) {
 
 void disegnaGrafico(int quale, const StatoRun& s, const Aggiunte& aggiunte,
                     const Analisi& analisi) {
-  if (quale == 1)
+  // With the scale, chart 2's break-even label is the scale's, with its
+  // coordinates.
+  std::optional<PuntoDiEquilibrio> pareggio;
+  if (quale == 1) {
     disegnaPrimoGrafico(s);
-  else
-    disegnaSecondoGrafico(
-        s, aggiunte.scala ? disegnaPuntoDiEquilibrioAnnotato : disegnaPuntoDiEquilibrio);
+  } else {
+    disegnaSecondoGrafico(s, aggiunte.scala ? disegnaMarcaDiEquilibrio : disegnaPuntoDiEquilibrio);
+    pareggio = PuntoDiEquilibrio{s.xEq, s.yEq};
+  }
   const bool annotato = aggiunte.annotati();
   VociIncertezza voci;
   if (annotato) voci = disegnaAnnotazioni(quale, analisi, aggiunte.banda, aggiunte.prezzi);
-  if (aggiunte.scala) disegnaScala();
+  if (aggiunte.scala) disegnaScala(pareggio);
   if (annotato) disegnaLegende(voci);
 }
 

@@ -12,7 +12,7 @@ namespace pareggio {
 void disegnaPuntoMedio(float mediaX, float mediaY, std::int16_t n) {
   const float x = memorizza(dividi(mediaX, n));
   const float y = memorizza(dividi(mediaY, n));
-  disegnaPuntoELabel(x, y, "Pm", 3);
+  disegnaPuntoELabel(x, y, "Pm", CIANO);
 }
 
 void disegnaRettaDiRegressione(float mediaX, float mediaY, float varX,
@@ -22,20 +22,22 @@ void disegnaRettaDiRegressione(float mediaX, float mediaY, float varX,
   const float a = memorizza(pendenza(varX, covarXY));
   const float b = memorizza(dividi(mediaY, n) -
                             dividi(static_cast<Esteso>(a) * mediaX, n));
-  disegnaRetta(a, b, 12);
+  disegnaRetta(a, b, ROSSO_CHIARO);
 }
 
 void disegnaRettaDeiCostiFissi(float mediaX, float mediaY, float varX,
                                float covarXY, std::int16_t n) {
   const float b = memorizza(intercetta(mediaX, mediaY, varX, covarXY, n));
-  disegnaRetta(0, b, 2);
+  disegnaRetta(0, b, VERDE);
 }
 
-void disegnaRettaDeiRicaviTotali(float prezzo) { disegnaRetta(prezzo, 0, 1); }
+void disegnaRettaDeiRicaviTotali(float prezzo) { disegnaRetta(prezzo, 0, BLU); }
 
 void disegnaPuntoDiEquilibrio(float x, float y) {
-  disegnaPuntoELabel(x, y, "PEq", 3);
+  disegnaPuntoELabel(x, y, "PEq", COLORE_PAREGGIO);
 }
+
+void disegnaMarcaDiEquilibrio(float x, float y) { disegnaPunto(x, y, COLORE_PAREGGIO); }
 
 void disegnaVoceLegenda(std::int16_t idx, std::int16_t color,
                         const char* label) {
@@ -59,14 +61,14 @@ void disegnaLegenda() {
     const char* testo;
   };
   static constexpr std::array<Voce, 5> voci{{
-      {1, "Retta_dei_ricavi"},
-      {2, "Retta_dei_costi"},
-      {12, "Retta_di_regressione"},
-      {4, "Dati_rilevati"},
-      {3, "Punto_medio"},
+      {BLU, "Retta_dei_ricavi"},
+      {VERDE, "Retta_dei_costi"},
+      {ROSSO_CHIARO, "Retta_di_regressione"},
+      {ROSSO, "Dati_rilevati"},
+      {CIANO, "Punto_medio"},
   }};
-  setcolor(4);
-  rectangle(0, 0, 200, 110);
+  setcolor(ROSSO);
+  rectangle(0, 0, LEGENDA_DESTRA, LEGENDA_BASSO);
   outtextxy(2, 2, "Legenda:");
   for (std::size_t i = 0; i < voci.size(); ++i)
     disegnaVoceLegenda(static_cast<std::int16_t>(i), voci[i].colore,

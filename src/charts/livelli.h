@@ -18,11 +18,19 @@ concept PuntoDelPiano = requires(const P& p) {
   { p.y } -> std::convertible_to<float>;
 };
 
+// The legend's frame, from the screen's top-left corner (0, 0) to this
+// corner; every entry lies inside it.
+inline constexpr std::int16_t LEGENDA_DESTRA = 200;
+inline constexpr std::int16_t LEGENDA_BASSO = 110;
+
+// The break-even point and its label.
+inline constexpr std::int16_t COLORE_PAREGGIO = CIANO;
+
 // The first n points of p (n is clamped to the span), red, no labels.
 template <PuntoDelPiano P>
 void disegnaDatiRilevati(std::span<const P> p, std::int16_t n) {
   for (std::size_t i = 0; i < p.size() && std::cmp_less(i, n); ++i)
-    disegnaPunto(p[i].x, p[i].y, 4);
+    disegnaPunto(p[i].x, p[i].y, ROSSO);
 }
 // mediaX and mediaY are the sums Σx and Σy.
 void disegnaPuntoMedio(float mediaX, float mediaY, std::int16_t n);
@@ -32,8 +40,11 @@ void disegnaRettaDeiCostiFissi(float mediaX, float mediaY, float varX,
                                float covarXY, std::int16_t n);
 void disegnaRettaDeiRicaviTotali(float prezzo);
 void disegnaPuntoDiEquilibrio(float x, float y);
+// The break-even point's marker alone, for a picture that writes its label
+// elsewhere (the scale's "PEq (x, y)").
+void disegnaMarcaDiEquilibrio(float x, float y);
 void disegnaVoceLegenda(std::int16_t idx, std::int16_t color, const char* label);
-// Leaves the current colour at 4 (red).
+// Leaves the current colour at ROSSO.
 void disegnaLegenda();
 
 }  // namespace pareggio

@@ -1,5 +1,5 @@
 // World coordinates to pixels: the plot extent fills the screen inside a
-// 25-pixel margin.
+// margin of MARGINE pixels.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +8,18 @@
 
 namespace pareggio {
 
+inline constexpr int MARGINE = 25;
+
 // The screen extent: the largest column and row, set once when the device
 // opens.
 extern std::int16_t scrW;
 extern std::int16_t scrH;
 
-// The mapped position before truncation, in the extended format.
-Esteso xMappato(float x) noexcept;
-Esteso yMappato(float y) noexcept;
+// The mapped position before truncation, in the extended format. A point's
+// float coordinate converts exactly; a round value of the scale that lies
+// between floats is mapped where it is.
+Esteso xMappato(Esteso x) noexcept;
+Esteso yMappato(Esteso y) noexcept;
 
 // Truncated toward zero; a value beyond the int16 range (far off any
 // screen) saturates at the range's end, so it stays off the screen.

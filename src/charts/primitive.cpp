@@ -16,26 +16,26 @@ namespace {
 
 // How far past the screen a clipped line may still reach, so that the
 // device, not the clipper, decides its last pixels.
-constexpr Esteso MARGINE = 4;
+constexpr Esteso SPORGENZA = 4;
 
 void puntoSpostato(std::int16_t x, std::int16_t y, int dx, int dy,
-                   std::int16_t color) {
+                   std::int16_t colore) {
   const auto px = spostaInt16(x, dx);
   const auto py = spostaInt16(y, dy);
-  if (px && py) putpixel(*px, *py, color);
+  if (px && py) putpixel(*px, *py, colore);
 }
 
-void segnaCroce(std::int16_t x, std::int16_t y, std::int16_t color) {
+void segnaCroce(std::int16_t x, std::int16_t y, std::int16_t colore) {
   constexpr std::array<std::pair<int, int>, 5> croce{
       {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}};
-  for (auto [dx, dy] : croce) puntoSpostato(x, y, dx, dy, color);
+  for (auto [dx, dy] : croce) puntoSpostato(x, y, dx, dy, colore);
 }
 
 // A line whose mapped end points lie beyond the int16 range: only the part
 // near the screen becomes pixels.
 void lineaRitagliata(Esteso x0, Esteso y0, Esteso x1,
                      Esteso y1) {
-  const Riquadro schermo{-MARGINE, -MARGINE, scrW + MARGINE, scrH + MARGINE};
+  const Riquadro schermo{-SPORGENZA, -SPORGENZA, scrW + SPORGENZA, scrH + SPORGENZA};
   const auto parte = ritaglia({{x0, y0}, {x1, y1}}, schermo);
   if (!parte) return;
   line(troncaInt16(parte->a.x), troncaInt16(parte->a.y),
@@ -86,7 +86,7 @@ void disegnaRetta(float a, float b, std::int16_t color) {
 
 void disegnaAssi() {
   const std::int16_t salvato = getcolor();
-  setcolor(6);
+  setcolor(COLORE_ASSI);
   if (minY <= 0 && 0 <= maxY) {
     const std::int16_t x0 = xToScreen(minX);
     const std::int16_t y0 = yToScreen(0);
@@ -101,7 +101,7 @@ void disegnaAssi() {
     const std::int16_t y1 = yToScreen(maxY);
     line(x0, y0, x1, y1);
   }
-  disegnaPuntoELabel(0, 0, "O", 6);
+  disegnaPuntoELabel(0, 0, "O", COLORE_ASSI);
   setcolor(salvato);
 }
 

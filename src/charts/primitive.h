@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
+#include "device/core/colori.h"
+
 namespace pareggio {
+
+// The axes and the origin mark.
+inline constexpr std::int16_t COLORE_ASSI = MARRONE;
 
 // A 3 x 3 diagonal cross at a world point.
 void disegnaPunto(float a, float b, std::int16_t color);

@@ -1,13 +1,19 @@
+// The scale is laid out before anything of it is drawn: every text takes
+// the free place nearest to where it belongs, in order of need (the
+// numbers at the axes' ends, the break-even point's coordinates, the axes'
+// names, then the inner numbers, which give way when there is no room).
 #include "charts/scala.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
+#include "charts/intero.h"
+#include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
+#include "device/core/colori.h"
 #include "device/core/font8x8.h"
 #include "device/core/grafica.h"
 #include "stats/estremi.h"
@@ -17,170 +23,406 @@ namespace pareggio {
 namespace {
 
 constexpr int TACCHE_MASSIME = 10;
-// The legend's box, drawn by disegnaLegenda.
-constexpr int LEGENDA_DESTRA = 200, LEGENDA_BASSO = 110;
-constexpr std::int16_t COLORE_TACCHE = 6;  // the axes' own colour
-constexpr std::int16_t COLORE_NUMERI = 8;
-constexpr std::int16_t COLORE_NOMI = 6;
-constexpr std::int16_t COLORE_PAREGGIO = 3;
+constexpr std::int16_t COLORE_NUMERI = GRIGIO_SCURO;
+constexpr std::int16_t COLORE_NOMI = COLORE_ASSI;
+// Blank pixels kept between two texts, so that neither reads as part of
+// the other.
+constexpr int DISTACCO = 2;
+// How far (|dx| + |dy| pixels) a text may move from where it belongs: a
+// little, keeping its place; an inner number, a little more before it
+// gives way; a name, along its axis; an end's number, out from under the
+// legend.
+constexpr int ACCANTO = 4;
+constexpr int VICINO = 16;
+constexpr int LUNGO_L_ASSE = 40;
+constexpr int LONTANO = 250;
+// A tick's mark reaches this far on each side of its axis.
+constexpr int MEZZA_TACCA = 2;
 
-struct Riquadro {
+struct Casella {
   int sinistra, alto, destra, basso;  // inclusive
 };
 
-bool nellaLegenda(const Riquadro& r) noexcept {
-  return r.sinistra <= LEGENDA_DESTRA && r.alto <= LEGENDA_BASSO;
-}
+struct Punto {
+  int x, y;
+};
 
-bool nelQuadro(const Riquadro& r) noexcept {
-  return r.sinistra >= 0 && r.alto >= 0 && r.destra <= scrW && r.basso <= scrH;
-}
-
-int larghezzaTesto(const std::string& s) noexcept {
+int larghezza(const std::string& s) noexcept {
   return static_cast<int>(s.size()) * LATO_GLIFO;
 }
 
-Riquadro riquadroTesto(int x, int y, const std::string& s) noexcept {
-  return {x, y, x + larghezzaTesto(s) - 1, y + LATO_GLIFO - 1};
+Casella casellaTesto(int x, int y, int w) noexcept {
+  return {x, y, x + w - 1, y + LATO_GLIFO - 1};
 }
 
-// A text where it fits: inside the picture and out of the legend.
-bool scriviSeSta(int x, int y, const std::string& s, std::int16_t colore) {
-  const Riquadro r = riquadroTesto(x, y, s);
-  if (!nelQuadro(r) || nellaLegenda(r)) return false;
-  setcolor(colore);
-  outtextxy(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), s.c_str());
+bool siToccano(const Casella& a, const Casella& b, int distacco) noexcept {
+  return a.sinistra <= b.destra + distacco && b.sinistra <= a.destra + distacco &&
+         a.alto <= b.basso + distacco && b.alto <= a.basso + distacco;
+}
+
+// The room the picture has left for texts.
+class Spazio {
+ public:
+  explicit Spazio(std::span<const TestoScritto> scritti) {
+    occupate_.push_back({0, 0, LEGENDA_DESTRA, LEGENDA_BASSO});
+    for (const TestoScritto& t : scritti)
+      occupate_.push_back(casellaTesto(t.x, t.y, larghezza(t.testo)));
+  }
+
+  bool libera(const Casella& c) const noexcept {
+    if (c.sinistra < 0 || c.alto < 0 || c.destra > scrW || c.basso > scrH) return false;
+    return std::none_of(occupate_.begin(), occupate_.end(),
+                        [&](const Casella& o) { return siToccano(c, o, DISTACCO); });
+  }
+
+  void occupa(const Casella& c) { occupate_.push_back(c); }
+  void liberaUltima() { occupate_.pop_back(); }
+
+  // The free place for a text w pixels wide nearest to `da`, at most
+  // `raggio` away (|dx| + |dy|), among those `ammessa` accepts; at equal
+  // distance a vertical move comes before a horizontal one.
+  template <class Ammessa>
+  std::optional<Casella> cerca(Punto da, int w, int raggio, Ammessa ammessa) const {
+    if (w > scrW + 1 || LATO_GLIFO > scrH + 1) return std::nullopt;
+    for (int r = 0; r <= raggio; ++r)
+      for (int adx = 0; adx <= r; ++adx) {
+        const int ady = r - adx;
+        for (const int sx : {1, -1}) {
+          if (adx == 0 && sx < 0) continue;
+          for (const int sy : {1, -1}) {
+            if (ady == 0 && sy < 0) continue;
+            const Casella c = casellaTesto(da.x + sx * adx, da.y + sy * ady, w);
+            if (ammessa(c) && libera(c)) return c;
+          }
+        }
+      }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<Casella> occupate_;
+};
+
+constexpr auto OVUNQUE = [](const Casella&) { return true; };
+
+// One axis of the scale: its extent, lowest value first, and where its
+// ticks stand.
+struct Asse {
+  bool orizzontale;
+  long double da, a;
+  int linea;        // the row (x axis) or column (y axis) of the ticks
+  bool perOrigine;  // the other axis crosses it at 0: "O" marks that tick
+};
+
+int posizione(const Asse& asse, long double v) noexcept {
+  return asse.orizzontale ? troncaInt16(xMappato(v)) : troncaInt16(yMappato(v));
+}
+
+struct Etichetta {
+  long double valore;
+  int posizione;
+  std::string testo;
+  bool estremo;  // the first or the last tick of the axis
+};
+
+std::vector<Etichetta> etichette(const Asse& asse, const Tacche& t, Scrittura forma) {
+  std::vector<Etichetta> e;
+  for (int i = 0; i < t.quante; ++i) {
+    const std::int64_t k = t.primo + i;
+    if (asse.perOrigine && k == 0) continue;
+    const long double v = static_cast<long double>(k) * t.passo;
+    e.push_back({v, posizione(asse, v), testoTacca(t, v, forma), i == 0 || i == t.quante - 1});
+  }
+  return e;
+}
+
+// Where a number belongs: below or left of its tick first, then on the
+// other side of the axis.
+std::array<Punto, 2> postiDelNumero(const Asse& asse, int p, int w) noexcept {
+  if (asse.orizzontale)
+    return {{{p - w / 2, asse.linea + 5}, {p - w / 2, asse.linea - 5 - LATO_GLIFO}}};
+  return {{{asse.linea - 5 - w, p - LATO_GLIFO / 2}, {asse.linea + 5, p - LATO_GLIFO / 2}}};
+}
+
+// The numbers of adjacent ticks, each in its first place, leave each other
+// room.
+bool distanziate(const Asse& asse, std::vector<Etichetta> e) {
+  std::sort(e.begin(), e.end(),
+            [](const Etichetta& a, const Etichetta& b) { return a.posizione < b.posizione; });
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    const int wa = larghezza(e[i - 1].testo), wb = larghezza(e[i].testo);
+    const Punto a = postiDelNumero(asse, e[i - 1].posizione, wa)[0];
+    const Punto b = postiDelNumero(asse, e[i].posizione, wb)[0];
+    if (siToccano(casellaTesto(a.x, a.y, wa), casellaTesto(b.x, b.y, wb), DISTACCO)) return false;
+  }
   return true;
 }
 
-void tacca(int x1, int y1, int x2, int y2) {
-  setcolor(COLORE_TACCHE);
-  line(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
-       static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2));
+// A number's place, with its tick's position within its extent along the
+// axis, so that it still reads as that tick's.
+std::optional<Casella> collocaNumero(const Spazio& s, const Asse& asse, const Etichetta& e,
+                                     int raggio) {
+  const int w = larghezza(e.testo);
+  const int p = e.posizione;
+  // Clear of the axis's line and its marks, and across from its tick.
+  const int vicino = asse.linea - MEZZA_TACCA - DISTACCO, lontano = asse.linea + MEZZA_TACCA + DISTACCO;
+  const auto allaTacca = [&](const Casella& c) {
+    if (asse.orizzontale)
+      return c.sinistra <= p && p <= c.destra && (c.basso < vicino || c.alto > lontano);
+    return c.alto <= p && p <= c.basso && (c.destra < vicino || c.sinistra > lontano);
+  };
+  const auto posti = postiDelNumero(asse, p, w);
+  for (const int r : {ACCANTO, raggio})
+    for (const Punto& da : posti)
+      if (auto c = s.cerca(da, w, r, allaTacca)) return c;
+  return std::nullopt;
 }
 
-// The mapping's own extent of each axis.
-long double inizioX() noexcept { return minX > -1.0f ? -1.0L : minX; }
-long double inizioY() noexcept { return minY > -1.0f ? -1.0L : minY; }
-
-// Where the other axis's ticks stand: on the axis when the chart draws it,
-// otherwise along the plot's edge.
-int rigaAsseX() noexcept {
-  return (minY <= 0 && 0 <= maxY) ? yToScreen(0) : scrH - 25;
-}
-int colonnaAsseY() noexcept {
-  return (minX <= 0 && 0 <= maxX) ? xToScreen(0) : 25;
+TestoDellaScala numero(const Asse& asse, const Etichetta& e, const Casella& c) {
+  return {c.sinistra, c.alto, COLORE_NUMERI, e.testo,
+          asse.orizzontale ? Ruolo::numeroX : Ruolo::numeroY, e.valore};
 }
 
-void scalaX() {
-  const Tacche t = taccheTonde(inizioX(), maxX);
-  const int riga = rigaAsseX();
-  for (int i = 0; i < t.quante; ++i) {
-    const long double v = static_cast<long double>(t.primo + i) * t.passo;
-    const int x = xToScreen(static_cast<float>(v));
-    if (nellaLegenda({x, riga - 2, x, riga + 2})) continue;
-    tacca(x, riga - 2, x, riga + 2);
-    // The origin carries its own label "O".
-    if (t.primo + i == 0) continue;
-    const std::string s = testoTacca(t, v);
-    const int sinistra = x - larghezzaTesto(s) / 2;
-    if (!scriviSeSta(sinistra, riga + 5, s, COLORE_NUMERI))
-      scriviSeSta(sinistra, riga - 5 - LATO_GLIFO, s, COLORE_NUMERI);
+struct Scelta {
+  Tacche tacche;
+  std::vector<Etichetta> etichette;
+};
+
+// The step and form whose end numbers can all stand, those numbers placed:
+// the natural step in full, then written shorter, then each wider step.
+// When none can, the natural step with what of its ends finds room.
+Scelta scegliPasso(Spazio& s, const Asse& asse, std::vector<TestoDellaScala>& testi) {
+  const Tacche naturali = taccheTonde(asse.da, asse.a);
+  Tacche t = naturali;
+  while (t.quante >= 1) {
+    for (const Scrittura forma : {Scrittura::piena, Scrittura::breve}) {
+      std::vector<Etichetta> e = etichette(asse, t, forma);
+      if (!distanziate(asse, e)) continue;
+      Spazio prova = s;
+      std::vector<TestoDellaScala> posati;
+      bool stanno = true;
+      for (const Etichetta& et : e) {
+        if (!et.estremo) continue;
+        const auto c = collocaNumero(prova, asse, et, LONTANO);
+        if (!c) {
+          stanno = false;
+          break;
+        }
+        prova.occupa(*c);
+        posati.push_back(numero(asse, et, *c));
+      }
+      if (!stanno) continue;
+      s = std::move(prova);
+      testi.insert(testi.end(), posati.begin(), posati.end());
+      return {t, std::move(e)};
+    }
+    const Tacche piu = taccheAlPassoSeguente(t, asse.da, asse.a);
+    if (piu.quante < 2) break;
+    t = piu;
   }
-  const std::string nome = NOME_ASSE_X;
-  const int sinistra = scrW - 1 - larghezzaTesto(nome);
-  if (!scriviSeSta(sinistra, riga - 6 - LATO_GLIFO, nome, COLORE_NOMI))
-    scriviSeSta(sinistra, riga + 6 + LATO_GLIFO, nome, COLORE_NOMI);
+  Scelta scelta{naturali, etichette(asse, naturali, Scrittura::piena)};
+  for (const Etichetta& et : scelta.etichette)
+    if (et.estremo)
+      if (const auto c = collocaNumero(s, asse, et, LONTANO)) {
+        s.occupa(*c);
+        testi.push_back(numero(asse, et, *c));
+      }
+  return scelta;
 }
 
-void scalaY() {
-  const Tacche t = taccheTonde(inizioY(), maxY);
-  const int colonna = colonnaAsseY();
-  for (int i = 0; i < t.quante; ++i) {
-    const long double v = static_cast<long double>(t.primo + i) * t.passo;
-    const int y = yToScreen(static_cast<float>(v));
-    if (nellaLegenda({colonna - 2, y, colonna + 2, y})) continue;
-    tacca(colonna - 2, y, colonna + 2, y);
-    if (t.primo + i == 0) continue;
-    const std::string s = testoTacca(t, v);
-    const int alto = y - LATO_GLIFO / 2;
-    if (!scriviSeSta(colonna - 5 - larghezzaTesto(s), alto, s, COLORE_NUMERI))
-      scriviSeSta(colonna + 5, alto, s, COLORE_NUMERI);
+void numeriInterni(Spazio& s, const Asse& asse, const Scelta& scelta,
+                   std::vector<TestoDellaScala>& testi) {
+  for (const Etichetta& et : scelta.etichette) {
+    if (et.estremo) continue;
+    if (const auto c = collocaNumero(s, asse, et, VICINO)) {
+      s.occupa(*c);
+      testi.push_back(numero(asse, et, *c));
+    }
   }
-  // Above the plot, beside the axis's top, and right of the legend when
-  // the axis runs through it.
-  const std::string nome = NOME_ASSE_Y;
-  const int alto = 25 - 6 - LATO_GLIFO;
-  int sinistra = colonna + 6;
-  if (nellaLegenda(riquadroTesto(sinistra, alto, nome))) sinistra = LEGENDA_DESTRA + 4;
-  if (!scriviSeSta(sinistra, alto, nome, COLORE_NOMI))
-    scriviSeSta(scrW - larghezzaTesto(nome), alto, nome, COLORE_NOMI);
+}
+
+// An axis's name near one of its two places, else on the row of one of
+// them, else wherever there is room.
+void nome(Spazio& s, const std::string& testo, Ruolo ruolo, std::array<Punto, 2> posti,
+          std::vector<TestoDellaScala>& testi) {
+  const int w = larghezza(testo);
+  const auto sullaRiga = [&](const Casella& c) {
+    return c.alto == posti[0].y || c.alto == posti[1].y;
+  };
+  std::optional<Casella> c;
+  for (const Punto& da : posti)
+    if (!c) c = s.cerca(da, w, LUNGO_L_ASSE, OVUNQUE);
+  if (!c) c = s.cerca(posti[0], w, scrW + scrH, sullaRiga);
+  if (!c) c = s.cerca(posti[0], w, scrW + scrH, OVUNQUE);
+  if (!c) return;
+  s.occupa(*c);
+  testi.push_back({c->sinistra, c->alto, COLORE_NOMI, testo, ruolo});
+}
+
+std::string testoPareggio(const char* formato, const PuntoDiEquilibrio& p) {
+  std::array<char, 128> b{};
+  std::snprintf(b.data(), b.size(), formato, static_cast<double>(p.x), static_cast<double>(p.y));
+  return b.data();
+}
+
+// "PEq (x, y)" at a corner of the marker, right of and below it first as
+// the plain chart has it, else at the free place nearest to that one
+// (pushed inside the picture when the point lies outside it). The marker
+// itself stays uncovered. Written shorter when the report's digits cannot
+// fit in the picture.
+void annotaPareggio(Spazio& s, const PuntoDiEquilibrio& p, std::vector<TestoDellaScala>& testi) {
+  const int px = xToScreen(p.x), py = yToScreen(p.y);
+  s.occupa({px - 1, py - 1, px + 1, py + 1});
+  std::optional<Casella> c;
+  std::string testo;
+  for (const char* formato : {"PEq (%.2f, %.2f)", "PEq (%.6g, %.6g)", "PEq (%.3g, %.3g)"}) {
+    testo = testoPareggio(formato, p);
+    const int w = larghezza(testo);
+    const std::array<Punto, 4> angoli{{{px + 5, py + 5},
+                                       {px - 5 - w, py + 5},
+                                       {px + 5, py - 5 - LATO_GLIFO},
+                                       {px - 5 - w, py - 5 - LATO_GLIFO}}};
+    for (const Punto& a : angoli)
+      if (!c) c = s.cerca(a, w, 0, OVUNQUE);
+    const Punto dentro{std::clamp(px + 5, 0, std::max(0, scrW + 1 - w)),
+                       std::clamp(py + 5, 0, std::max(0, scrH + 1 - LATO_GLIFO))};
+    if (!c) c = s.cerca(dentro, w, scrW + scrH, OVUNQUE);
+    if (c) break;
+  }
+  s.liberaUltima();
+  if (!c) return;
+  s.occupa(*c);
+  testi.push_back({c->sinistra, c->alto, COLORE_PAREGGIO, testo, Ruolo::pareggio});
+}
+
+// A tick's mark, unless it would cross a text.
+void segni(const Asse& asse, const Tacche& t, std::span<const TestoScritto> scritti,
+           const std::vector<TestoDellaScala>& testi, std::vector<SegnoDellaScala>& out) {
+  std::vector<Casella> caselle;
+  for (const TestoScritto& s : scritti) caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
+  for (const TestoDellaScala& s : testi) caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
+  for (int i = 0; i < t.quante; ++i) {
+    const int p = posizione(asse, static_cast<long double>(t.primo + i) * t.passo);
+    const SegnoDellaScala g = asse.orizzontale
+                                  ? SegnoDellaScala{p, asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA}
+                                  : SegnoDellaScala{asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA, p};
+    const Casella segno{g.x1, g.y1, g.x2, g.y2};
+    if (std::none_of(caselle.begin(), caselle.end(),
+                     [&](const Casella& c) { return siToccano(segno, c, 0); }))
+      out.push_back(g);
+  }
+}
+
+Tacche taccheCon(long double da, long double a, int mantissa, int esponente) noexcept {
+  Tacche t;
+  const long double passo = mantissa * std::pow(10.0L, esponente);
+  const long double primo = std::ceil(da / passo);
+  const long double ultimo = std::floor(a / passo);
+  if (!std::isfinite(primo) || !std::isfinite(ultimo) || ultimo < primo) return t;
+  t.passo = passo;
+  t.primo = static_cast<std::int64_t>(primo);
+  t.quante = static_cast<int>(std::min(ultimo - primo + 1, 1e9L));
+  t.esponente = esponente;
+  t.mantissa = mantissa;
+  return t;
+}
+
+std::string stampa(const char* formato, int cifre, long double v) {
+  std::array<char, 64> b{};
+  std::snprintf(b.data(), b.size(), formato, cifre, v);
+  return b.data();
+}
+
+// The power of ten of v's leading digit (0 for 0).
+int ordineDi(long double v) noexcept {
+  return v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
 }
 
 }  // namespace
 
 Tacche taccheTonde(long double da, long double a) noexcept {
-  Tacche t;
   const long double ampiezza = a - da;
-  if (!(ampiezza > 0) || !std::isfinite(ampiezza)) return t;
+  if (!(ampiezza > 0) || !std::isfinite(ampiezza)) return {};
   const int base = static_cast<int>(std::floor(std::log10(ampiezza))) - 2;
   for (int e = base; e <= base + 3; ++e)
     for (const int m : {1, 2, 5}) {
-      const long double passo = m * std::pow(10.0L, e);
-      const long double primo = std::ceil(da / passo);
-      const long double ultimo = std::floor(a / passo);
-      if (ultimo - primo + 1 > TACCHE_MASSIME) continue;
-      t.passo = passo;
-      t.primo = static_cast<std::int64_t>(primo);
-      t.quante = static_cast<int>(ultimo - primo + 1);
-      t.esponente = e;
-      return t;
+      const Tacche t = taccheCon(da, a, m, e);
+      if (t.quante <= TACCHE_MASSIME) return t;
     }
-  return t;
+  return {};
 }
 
-std::string testoTacca(const Tacche& t, long double valore) {
-  std::array<char, 64> b{};
-  // Six digits or more, or as many decimals: the exponent form stays short.
-  if (t.esponente >= 6 || t.esponente <= -5)
-    std::snprintf(b.data(), b.size(), "%.1Le", valore);
-  else
-    std::snprintf(b.data(), b.size(), "%.*Lf", t.esponente < 0 ? -t.esponente : 0, valore);
-  return b.data();
+Tacche taccheAlPassoSeguente(const Tacche& t, long double da, long double a) noexcept {
+  if (t.mantissa == 1) return taccheCon(da, a, 2, t.esponente);
+  if (t.mantissa == 2) return taccheCon(da, a, 5, t.esponente);
+  return taccheCon(da, a, 1, t.esponente + 1);
 }
 
-void disegnaScala() {
+std::string testoTacca(const Tacche& t, long double valore, Scrittura forma) {
+  const std::string fissa = stampa("%.*Lf", t.esponente < 0 ? -t.esponente : 0, valore);
+  // The digits down to the step's own one.
+  const int cifre = std::max(0, ordineDi(valore) - t.esponente);
+  if (forma == Scrittura::piena)
+    return t.esponente >= 6 || t.esponente <= -5 ? stampa("%.*Le", std::max(1, cifre), valore)
+                                                 : fissa;
+  const std::string e = stampa("%.*Le", cifre, valore);
+  const auto ep = e.find('e');
+  std::string breve = e.substr(0, ep + 1);
+  if (e[ep + 1] == '-') breve += '-';
+  const auto cifreEsponente = e.find_first_not_of('0', ep + 2);
+  breve += cifreEsponente == std::string::npos ? "0" : e.substr(cifreEsponente);
+  return breve.size() < fissa.size() ? breve : fissa;
+}
+
+Scala impaginaScala(std::span<const TestoScritto> scritti,
+                    std::optional<PuntoDiEquilibrio> pareggio) {
+  // The mapping's own extent, lowest value first also where it runs
+  // backwards (a maximum never set stays below the minimum).
+  const long double inizioX = minX > -1.0f ? -1.0L : minX;
+  const long double inizioY = minY > -1.0f ? -1.0L : minY;
+  // The ticks stand on an axis where the chart draws it, otherwise along
+  // the plot's edge.
+  const bool conAsseX = minY <= 0 && 0 <= maxY;
+  const bool conAsseY = minX <= 0 && 0 <= maxX;
+  const Asse x{true, std::min<long double>(inizioX, maxX), std::max<long double>(inizioX, maxX),
+               conAsseX ? yToScreen(0) : scrH - MARGINE, conAsseX};
+  const Asse y{false, std::min<long double>(inizioY, maxY), std::max<long double>(inizioY, maxY),
+               conAsseY ? xToScreen(0) : MARGINE, conAsseY};
+
+  Scala scala;
+  Spazio spazio(scritti);
+  const Scelta sx = scegliPasso(spazio, x, scala.testi);
+  const Scelta sy = scegliPasso(spazio, y, scala.testi);
+  scala.x = sx.tacche;
+  scala.y = sy.tacche;
+  if (pareggio) annotaPareggio(spazio, *pareggio, scala.testi);
+  // The x axis's name at its right end, above it or below its numbers; the
+  // y axis's above the plot, beside the axis's top.
+  const std::string nomeX = NOME_ASSE_X, nomeY = NOME_ASSE_Y;
+  const int wx = larghezza(nomeX), wy = larghezza(nomeY);
+  const int sopraIlPiano = MARGINE - 6 - LATO_GLIFO;
+  nome(spazio, nomeX, Ruolo::nomeX,
+       {{{scrW - 1 - wx, x.linea - 6 - LATO_GLIFO}, {scrW - 1 - wx, x.linea + 6 + LATO_GLIFO}}},
+       scala.testi);
+  nome(spazio, nomeY, Ruolo::nomeY, {{{y.linea + 6, sopraIlPiano}, {y.linea - 6 - wy, sopraIlPiano}}},
+       scala.testi);
+  numeriInterni(spazio, x, sx, scala.testi);
+  numeriInterni(spazio, y, sy, scala.testi);
+  segni(x, sx.tacche, scritti, scala.testi, scala.segni);
+  segni(y, sy.tacche, scritti, scala.testi, scala.segni);
+  return scala;
+}
+
+void disegnaScala(std::optional<PuntoDiEquilibrio> pareggio) {
+  const Scala scala = impaginaScala(testiScritti(), pareggio);
   const std::int16_t salvato = getcolor();
-  scalaX();
-  scalaY();
-  setcolor(salvato);
-}
-
-void disegnaPuntoDiEquilibrioAnnotato(float x, float y) {
-  disegnaPunto(x, y, COLORE_PAREGGIO);
-  std::array<char, 128> b{};
-  std::snprintf(b.data(), b.size(), "PEq (%.2f, %.2f)", static_cast<double>(x),
-                static_cast<double>(y));
-  const std::string s = b.data();
-  const int px = xToScreen(x), py = yToScreen(y), w = larghezzaTesto(s);
-  // Right of and below the marker as the plain chart has it, else on the
-  // other side of the marker; for a marker under the legend, right of the
-  // legend or below it; else pushed inside the picture.
-  const std::array<std::array<int, 2>, 6> posti{{{px + 5, py + 5},
-                                                 {px - 5 - w, py + 5},
-                                                 {px + 5, py - 5 - LATO_GLIFO},
-                                                 {px - 5 - w, py - 5 - LATO_GLIFO},
-                                                 {LEGENDA_DESTRA + 4, py + 5},
-                                                 {px + 5, LEGENDA_BASSO + 4}}};
-  const std::int16_t salvato = getcolor();
-  bool scritto = false;
-  for (const auto& [sx, sy] : posti)
-    if (!scritto) scritto = scriviSeSta(sx, sy, s, COLORE_PAREGGIO);
-  if (!scritto) {
-    const int sx = std::clamp(px + 5, 0, std::max(0, scrW + 1 - w));
-    const int sy = std::clamp(py + 5, 0, std::max(0, scrH + 1 - LATO_GLIFO));
-    setcolor(COLORE_PAREGGIO);
-    outtextxy(static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy), s.c_str());
+  // Inside the picture, every coordinate is an int16.
+  const auto i16 = [](int v) { return static_cast<std::int16_t>(v); };
+  setcolor(COLORE_ASSI);
+  for (const SegnoDellaScala& g : scala.segni) line(i16(g.x1), i16(g.y1), i16(g.x2), i16(g.y2));
+  for (const TestoDellaScala& t : scala.testi) {
+    setcolor(t.colore);
+    outtextxy(i16(t.x), i16(t.y), t.testo.c_str());
   }
   setcolor(salvato);
 }

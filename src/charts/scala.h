@@ -1,44 +1,86 @@
 // The scale of a chart, for pictures read in a report: ticks at round values
 // on both axes with their numbers, the axes' names, and the break-even
-// point's coordinates beside its label. Drawn through the device's
-// operations in the 16 colours, after a chart's own layers; nothing of it
-// lies inside the legend's box, and every text lies inside the picture.
+// point's coordinates. Drawn through the device's operations in the 16
+// colours, after a chart's own layers and over them.
 //
-// Contract: the ticks stand where the chart's mapping puts their values
-// (xToScreen, yToScreen), over the extent the mapping uses: from
-// min(minX, -1) to maxX and from min(minY, -1) to maxY. The current colour
-// is left as it was found.
+// Contract: the ticks stand where the chart's mapping puts their values,
+// over the extent the mapping uses: from min(minX, -1) to maxX and from
+// min(minY, -1) to maxY. No text of the scale touches another text of the
+// chart (those already written included: the legend, "O", "Pm"), none lies
+// in the legend's box, every one lies inside the picture, and each axis
+// carries a number within one step of each of its ends (the origin's "O"
+// stands for 0): a label is moved, then written shorter, then the step is
+// widened until that holds. The current colour is left as it was found.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "device/presentation/presentazione.h"
 
 namespace pareggio {
 
 // The ticks of one axis: the values primo, primo + passo, ... (quante of
-// them, indice·passo each, so that no error accumulates); passo is 1, 2 or
-// 5 times a power of ten, the smallest of those giving at most 10 ticks.
+// them, indice·passo each, so that no error accumulates); passo is
+// mantissa · 10^esponente with a mantissa of 1, 2 or 5.
 struct Tacche {
   long double passo = 1;
   std::int64_t primo = 0;  // the first value is primo·passo
   int quante = 0;
-  int esponente = 0;       // passo = mantissa · 10^esponente
+  int esponente = 0;
+  int mantissa = 1;
 };
+// The smallest step giving at most 10 ticks from da to a (da < a; none
+// otherwise).
 Tacche taccheTonde(long double da, long double a) noexcept;
+// The next wider step over the same extent: 2 after 1, 5 after 2, 10 after 5.
+Tacche taccheAlPassoSeguente(const Tacche& t, long double da, long double a) noexcept;
 
-// A tick's number as it is written: as many decimals as the step has.
-std::string testoTacca(const Tacche& t, long double valore);
+// A tick's number as it is written: as many decimals as the step has, or,
+// for a step of a million or more or of a hundred-thousandth or less, the
+// exponent form with as many digits as tell the ticks apart. Breve is the
+// shortest of those forms, with the exponent bare ("-3e7" for "-3.0e+07").
+enum class Scrittura { piena, breve };
+std::string testoTacca(const Tacche& t, long double valore, Scrittura forma = Scrittura::piena);
 
 // The name of the x axis carries an "à", the font's byte 0xE0.
 inline constexpr const char* NOME_ASSE_X = "quantit\xE0";
 inline constexpr const char* NOME_ASSE_Y = "costi e ricavi";
 
-// Ticks, numbers and names on both axes of the chart the device holds.
-void disegnaScala();
+struct PuntoDiEquilibrio {
+  float x, y;
+};
 
-// The break-even marker and "PEq (x, y)" in the report's two decimals,
-// beside the marker on the side that keeps it inside the picture and out of
-// the legend: in place of disegnaPuntoDiEquilibrio.
-void disegnaPuntoDiEquilibrioAnnotato(float x, float y);
+// What a text of the scale is.
+enum class Ruolo { numeroX, numeroY, nomeX, nomeY, pareggio };
+struct TestoDellaScala {
+  int x, y;  // the top-left corner, as outtextxy takes it
+  std::int16_t colore;
+  std::string testo;
+  Ruolo ruolo;
+  long double valore = 0;  // a number's tick value
+};
+// A tick's mark: a 5-pixel segment across its axis.
+struct SegnoDellaScala {
+  int x1, y1, x2, y2;
+};
+struct Scala {
+  Tacche x, y;  // the steps the axes carry
+  std::vector<SegnoDellaScala> segni;
+  std::vector<TestoDellaScala> testi;
+};
+
+// The scale of the chart the device holds, laid out clear of `scritti`
+// (the texts already on it); with `pareggio`, also "PEq (x, y)" in the
+// report's two decimals beside that point's marker (shorter when that
+// cannot fit).
+Scala impaginaScala(std::span<const TestoScritto> scritti,
+                    std::optional<PuntoDiEquilibrio> pareggio);
+
+// Lays the scale out against the texts written so far and draws it.
+void disegnaScala(std::optional<PuntoDiEquilibrio> pareggio = std::nullopt);
 
 }  // namespace pareggio

@@ -6,6 +6,7 @@
 #include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
+#include "device/core/colori.h"
 #include "device/core/grafica.h"
 #include "flow/fasi.h"
 #include "flow/tasto.h"
@@ -16,7 +17,7 @@ namespace {
 
 void preparaPagina() {
   cleardevice();
-  setbkcolor(15);
+  setbkcolor(BIANCO);
 }
 
 std::span<const punto> rilevati(const StatoRun& s) {
@@ -37,12 +38,12 @@ void disegnaPrimoGrafico(const StatoRun& s) {
 }
 
 // Where revenue meets cost.
-void disegnaSecondoGrafico(const StatoRun& s, void (*puntoDiEquilibrio)(float, float)) {
+void disegnaSecondoGrafico(const StatoRun& s, PittoreDelPareggio pareggio) {
   preparaPagina();
   disegnaAssi();
   disegnaRettaDiRegressione(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati);
   disegnaRettaDeiRicaviTotali(static_cast<float>(s.prezzo));
-  puntoDiEquilibrio(s.xEq, s.yEq);
+  pareggio(s.xEq, s.yEq);
   disegnaLegenda();
 }
 

@@ -21,12 +21,13 @@ void preparaUscite();
 void faseTestuale(StatoRun& s,
                   const std::function<void(const StatoRun&)>& primaDelTasto = nullptr);
 
-// The two charts, drawn into the open device. Chart 2's break-even point
-// is drawn by the painter given: the plain marker, or (with the scale) the
-// marker with its coordinates.
+// The two charts, drawn into the open device. The second marks the
+// break-even point with `pareggio`: the chart's own "PEq" label, or the
+// marker of a picture that writes its coordinates in a scale.
+using PittoreDelPareggio = void (*)(float x, float y);
 void disegnaPrimoGrafico(const StatoRun& s);
 void disegnaSecondoGrafico(const StatoRun& s,
-                           void (*puntoDiEquilibrio)(float, float) = disegnaPuntoDiEquilibrio);
+                           PittoreDelPareggio pareggio = disegnaPuntoDiEquilibrio);
 
 // Opens the graphics device as the chart phase does: initgraph with the
 // adapter s.gdriver (DETECT: the first that works) and its driver file from

@@ -220,6 +220,13 @@ class FinestraVera : public ::testing::Test {
   std::future<bool> inAttesa(const Fotogramma& f) {
     return std::async(std::launch::async, [this, f] { return finestra_->attendiTasto(f); });
   }
+  // The first chart's picture waiting for a key in the open window
+  // (attesa_); the window's id once it is mapped.
+  std::optional<prova::IdFinestra> inAttesaDelPrimo() {
+    if (!finestra_) return std::nullopt;
+    attesa_ = inAttesa(primo_);
+    return xvfb_->attendiFinestra("pareggio");
+  }
   bool esito(std::future<bool>& futuro, prova::IdFinestra id) {
     if (futuro.wait_for(10s) != std::future_status::ready) {
       ADD_FAILURE() << "the wait did not end";
@@ -243,6 +250,8 @@ class FinestraVera : public ::testing::Test {
   std::unique_ptr<prova::Xvfb> xvfb_;
   std::unique_ptr<Finestra> finestra_;
   std::vector<std::uint8_t> pixel_ = motivo();
+  const Fotogramma primo_ = fotogramma("pareggio – grafico 1", 15);
+  std::future<bool> attesa_;
 };
 
 TEST(SenzaDisplay, NessunaFinestra) {
@@ -305,9 +314,7 @@ TEST_F(FinestraVera, MostraIlQuadroEsattoConLoSfondoETitolo) {
 TEST_F(FinestraVera, ScalaDueERidisegnoCentratoDopoIlRidimensionamento) {
   apri(1920, 1200);
   EXPECT_EQ(finestra_->scala(), 2);
-  const Fotogramma f = fotogramma("pareggio – grafico 1", 15);
-  auto attesa = inAttesa(f);
-  auto id = xvfb_->attendiFinestra("pareggio");
+  auto id = inAttesaDelPrimo();
   ASSERT_TRUE(id);
   EXPECT_EQ(attendiQuadro(*id, 1280, 960, 15, 2, 0, 0), "");
 
@@ -317,16 +324,14 @@ TEST_F(FinestraVera, ScalaDueERidisegnoCentratoDopoIlRidimensionamento) {
   EXPECT_EQ(attendiQuadro(*id, 1400, 1000, 15, 2, 60, 20), "");
 
   ASSERT_TRUE(xvfb_->tasti(*id, {"key", "space"}));
-  EXPECT_TRUE(esito(attesa, *id));
+  EXPECT_TRUE(esito(attesa_, *id));
 }
 
 // With no backing store a window mapped again is empty: the exposure that
 // follows must put the picture back, exact, also after a resize.
 TEST_F(FinestraVera, RimappataMostraDiNuovoIlQuadro) {
   apri(1920, 1200);
-  const Fotogramma f = fotogramma("pareggio – grafico 1", 15);
-  auto attesa = inAttesa(f);
-  auto id = xvfb_->attendiFinestra("pareggio");
+  auto id = inAttesaDelPrimo();
   ASSERT_TRUE(id);
   const std::string finestra = std::to_string(*id);
   EXPECT_EQ(attendiQuadro(*id, 1280, 960, 15, 2, 0, 0), "");
@@ -338,30 +343,28 @@ TEST_F(FinestraVera, RimappataMostraDiNuovoIlQuadro) {
     EXPECT_EQ(attendiQuadro(*id, w, 970, 15, 2, (w - 1280) / 2, 5), "") << lato;
   }
   ASSERT_TRUE(xvfb_->tasti(*id, {"key", "space"}));
-  EXPECT_TRUE(esito(attesa, *id));
+  EXPECT_TRUE(esito(attesa_, *id));
 }
 
 TEST_F(FinestraVera, UnTastoTenutoOUnModificatoreNonContano) {
   apri(1024, 768);
-  const Fotogramma f = fotogramma("pareggio – grafico 1", 15);
-  auto attesa = inAttesa(f);
-  auto id = xvfb_->attendiFinestra("pareggio");
+  auto id = inAttesaDelPrimo();
   ASSERT_TRUE(id);
   // A key held down long enough for the server to repeat it (after 660 ms),
   // then Shift alone, then the close request. Events arrive in order: the
   // first press ends the first wait, and only the close may end the second.
   ASSERT_TRUE(xvfb_->tasti(*id, {"keydown", "a", "sleep", "1", "keyup", "a", "keydown",
                                  "shift", "keyup", "shift"}));
-  EXPECT_TRUE(esito(attesa, *id));
+  EXPECT_TRUE(esito(attesa_, *id));
   ASSERT_TRUE(xvfb_->chiudi(*id));
-  attesa = inAttesa(f);
-  EXPECT_FALSE(esito(attesa, *id));
+  attesa_ = inAttesa(primo_);
+  EXPECT_FALSE(esito(attesa_, *id));
 
   // Closed: the window is hidden at once and every later wait is over.
   auto g = xvfb_->geometria(*id);
   ASSERT_TRUE(g);
   EXPECT_FALSE(g->visibile);
-  EXPECT_FALSE(finestra_->attendiTasto(f));
+  EXPECT_FALSE(finestra_->attendiTasto(primo_));
   finestra_.reset();
   EXPECT_TRUE(xvfb_->finestre("pareggio").empty());
 }

@@ -575,22 +575,72 @@ TEST(PareggioPng, SoloSvg) {
   EXPECT_NE(svg.find("<title>pareggio – grafico 2</title>"), std::string::npos);
 }
 
-// The step an independent reading of "1, 2 or 5 times a power of ten, at
-// most ten ticks" gives, and the tick values.
-std::vector<long double> valoriTonde(long double da, long double a) {
+// The tick values an independent reading of "1, 2 or 5 times a power of
+// ten, at most ten ticks" gives, then those of each wider step of that kind
+// (a scale widens its step where its numbers need the room).
+std::vector<std::vector<long double>> valoriTonde(long double da, long double a) {
+  std::vector<std::vector<long double>> passi;
   for (int e = -12; e <= 40; ++e)
     for (const int m : {1, 2, 5}) {
       const long double passo = m * std::pow(10.0L, e);
       const long double primo = std::ceil(da / passo), ultimo = std::floor(a / passo);
-      if (ultimo - primo + 1 > 10) continue;
+      if (ultimo - primo + 1 > 10 || ultimo < primo) continue;
       std::vector<long double> v;
       for (long double k = primo; k <= ultimo; ++k) v.push_back(k * passo);
-      return v;
+      passi.push_back(v);
     }
-  return {};
+  return passi;
 }
 
-bool nellaLegenda(int x, int y) { return x <= 200 && y <= 110; }
+// The texts of an SVG chart as their lit pixels' boxes.
+struct TestoSvg {
+  std::string testo;
+  int x0, y0, x1, y1;
+};
+std::vector<TestoSvg> testiSvg(const std::string& svg) {
+  std::vector<TestoSvg> r;
+  const std::regex testo(R"re(<path fill="#[0-9a-f]{6}" d="([^"]*)"><title>([^<]*)</title></path>)re");
+  const std::regex mossa(R"(M(-?\d+) (-?\d+)h(\d+))");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), testo); it != std::sregex_iterator(); ++it) {
+    const std::string d = (*it)[1];
+    TestoSvg t{(*it)[2], W, H, -1, -1};
+    for (auto m = std::sregex_iterator(d.begin(), d.end(), mossa); m != std::sregex_iterator(); ++m) {
+      const int x = std::stoi((*m)[1]), y = std::stoi((*m)[2]), n = std::stoi((*m)[3]);
+      t.x0 = std::min(t.x0, x), t.x1 = std::max(t.x1, x + n - 1), t.y0 = std::min(t.y0, y), t.y1 = std::max(t.y1, y);
+    }
+    r.push_back(t);
+  }
+  return r;
+}
+
+bool siToccano(const TestoSvg& a, const TestoSvg& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The chart's own texts, which stand where the plain chart has them.
+bool propria(const std::string& t) {
+  for (const char* p : {"O", "Pm", "PEq", "Legenda:", "Retta_dei_ricavi", "Retta_dei_costi",
+                        "Retta_di_regressione", "Dati_rilevati", "Punto_medio"})
+    if (t == p) return true;
+  return false;
+}
+
+// No text of the scale touches another text or the legend, none leaves the
+// picture.
+void testiSeparati(const std::vector<TestoSvg>& testi) {
+  for (std::size_t i = 0; i < testi.size(); ++i) {
+    const TestoSvg& a = testi[i];
+    if (propria(a.testo)) continue;
+    EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 < W && a.y1 < H) << "\"" << a.testo << "\" leaves the picture";
+    EXPECT_FALSE(a.x0 <= 200 && a.y0 <= 110) << "\"" << a.testo << "\" in the legend";
+    for (std::size_t j = 0; j < testi.size(); ++j) {
+      if (j == i || (j < i && !propria(testi[j].testo))) continue;
+      EXPECT_FALSE(siToccano(a, testi[j])) << "\"" << a.testo << "\" at " << a.x0 << "," << a.y0
+                                           << " over \"" << testi[j].testo << "\" at " << testi[j].x0
+                                           << "," << testi[j].y0;
+    }
+  }
+}
 
 // A --scala picture beside the plain one: the plain picture's marks are
 // all there but where the scale's own marks (colours 6 and 8) or the moved
@@ -607,19 +657,14 @@ void verificaScala(const Dialogo& d) {
   // inside the picture and out of the legend.
   char atteso[96];
   std::snprintf(atteso, sizeof atteso, "PEq (%.2f, %.2f)", static_cast<double>(m->xEq), static_cast<double>(m->yEq));
-  const std::string svg = leggiFile(scala.percorso() + "/grafico2.svg");
-  const auto fine = svg.find(std::string("><title>") + atteso + "</title>");
-  ASSERT_NE(fine, std::string::npos) << atteso;
-  const auto inizio = svg.rfind(" d=\"", fine);
-  const std::string trama = svg.substr(inizio + 4, fine - inizio - 5);
-  const std::regex mossa(R"(M(-?\d+) (-?\d+)h(\d+))");
   int x0 = W, x1 = -1, y0 = H, y1 = -1;
-  for (auto it = std::sregex_iterator(trama.begin(), trama.end(), mossa); it != std::sregex_iterator(); ++it) {
-    const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), n = std::stoi((*it)[3]);
-    x0 = std::min(x0, x), x1 = std::max(x1, x + n - 1), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
+  for (const TestoSvg& t : testiSvg(leggiFile(scala.percorso() + "/grafico2.svg")))
+    if (t.testo == atteso) x0 = t.x0, x1 = t.x1, y0 = t.y0, y1 = t.y1;
+  ASSERT_GE(x1, 0) << atteso;
   for (const int quale : {1, 2}) {
     SCOPED_TRACE("chart " + std::to_string(quale));
+    const auto testi = testiSvg(leggiFile(scala.percorso() + "/grafico" + std::to_string(quale) + ".svg"));
+    testiSeparati(testi);
     const std::string nome = "/grafico" + std::to_string(quale) + ".png";
     std::string errore;
     const auto a = leggiGrafico(semplice.percorso() + nome, errore);
@@ -642,20 +687,36 @@ void verificaScala(const Dialogo& d) {
 
     const auto tx = valoriTonde(m->minX > -1 ? -1.0L : m->minX, m->maxX);
     const auto ty = valoriTonde(m->minY > -1 ? -1.0L : m->minY, m->maxY);
-    EXPECT_GE(tx.size(), 4u);
-    EXPECT_GE(ty.size(), 4u);
+    ASSERT_FALSE(tx.empty());
+    ASSERT_FALSE(ty.empty());
+    EXPECT_GE(tx[0].size(), 4u);
+    EXPECT_GE(ty[0].size(), 4u);
     const bool asseX = m->maxY >= 0, asseY = m->maxX >= 0;
     const int riga = asseX ? static_cast<int>(std::trunc(m->Y(0))) : H - 1 - 25;
     const int colonna = asseY ? static_cast<int>(std::trunc(m->X(0))) : 25;
-    for (const long double v : tx) {
-      const int x = static_cast<int>(std::trunc(m->X(static_cast<float>(v))));
-      if (nellaLegenda(x, riga - 2)) continue;
-      for (int dy : {-2, 2}) EXPECT_EQ((*b)(x, riga + dy), 6) << "x tick " << static_cast<double>(v) << " at " << x;
-    }
-    for (const long double v : ty) {
-      const int y = static_cast<int>(std::trunc(m->Y(static_cast<float>(v))));
-      if (nellaLegenda(colonna - 2, y)) continue;
-      for (int dx : {-2, 2}) EXPECT_EQ((*b)(colonna + dx, y), 6) << "y tick " << static_cast<double>(v) << " at " << y;
+    // A mark (its two ends in the axes' colour) at every value of one step,
+    // but where a text would cover it.
+    const auto sottoUnTesto = [&](int x, int y) {
+      return std::any_of(testi.begin(), testi.end(), [&](const TestoSvg& t) {
+        return x >= t.x0 - 8 && x <= t.x1 + 8 && y >= t.y0 - 8 && y <= t.y1 + 8;
+      });
+    };
+    const auto segnati = [&](const std::vector<long double>& valori, bool orizzontale) {
+      int segni = 0;
+      for (const long double v : valori) {
+        const int p = static_cast<int>(std::trunc(orizzontale ? m->X(static_cast<float>(v)) : m->Y(static_cast<float>(v))));
+        const int x = orizzontale ? p : colonna, y = orizzontale ? riga : p;
+        const bool c = orizzontale ? (*b)(x, y - 2) == 6 && (*b)(x, y + 2) == 6
+                                   : (*b)(x - 2, y) == 6 && (*b)(x + 2, y) == 6;
+        if (c) ++segni;
+        else if (!sottoUnTesto(x, y)) return false;
+      }
+      return segni >= 2;
+    };
+    for (const bool orizzontale : {true, false}) {
+      bool passo = false;
+      for (const auto& valori : orizzontale ? tx : ty) passo = passo || segnati(valori, orizzontale);
+      EXPECT_TRUE(passo) << (orizzontale ? "x" : "y") << " axis: no step whose every tick is marked";
     }
   }
   EXPECT_GE(x0, 0);
@@ -667,11 +728,25 @@ void verificaScala(const Dialogo& d) {
   EXPECT_GE(x1 - x0, 8 * (static_cast<int>(std::strlen(atteso)) - 1));
 }
 
+// esempi/venti_negativi.txt: the y axis's top under the legend.
+const Dialogo VENTI{{{"-4", "-62.5"}, {"-3", "-38"}, {"-2", "-9.5"}, {"-1", "14"}, {"0", "41.5"},
+                     {"1", "63"}, {"2", "92.5"}, {"3", "113"}, {"4", "139.5"}, {"5", "162"},
+                     {"6", "190"}, {"7", "213.5"}, {"8", "238"}, {"9", "262.5"}, {"10", "291"},
+                     {"11", "312"}, {"12", "339.5"}, {"13", "361"}, {"14", "389"}, {"15", "412.5"}},
+                    "40"};
+// Costs near 10^8: numbers of eight characters, ten to an axis, the
+// origin at the top right.
+const Dialogo CENTO_MILIONI{{{"1", "100000001"}, {"2", "100000031"}, {"3", "100000061"}, {"4", "100000092"}},
+                            "30"};
+// Each x a new minimum: the maximum is the break-even point's alone.
+const Dialogo DECRESCENTI{{{"-2", "5"}, {"-3", "10"}, {"-4", "20"}}, "-3"};
+
 class Scala : public ::testing::TestWithParam<Dialogo> {};
 TEST_P(Scala, FedeleSottoLaScala) { verificaScala(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PareggioPng, Scala,
                          ::testing::Values(ESEMPIO, A_DESTRA_IN_ALTO, A_DESTRA, IN_ALTO, SPECIALI[0],
-                                           SPECIALI[1], SPECIALI[2], SPECIALI[3]));
+                                           SPECIALI[1], SPECIALI[2], SPECIALI[3], VENTI,
+                                           CENTO_MILIONI, DECRESCENTI));
 
 TEST(PareggioPng, ScalaCasiComeDescritti) {
   const auto dd = calcola(A_DESTRA_IN_ALTO);

@@ -255,5 +255,6 @@ bool graficaAperta() noexcept { return stato.adattatore != nullptr; }
 
 std::span<const std::uint8_t> framebuffer() noexcept { return schermo; }
 std::int16_t coloreSfondo() noexcept { return stato.sfondo; }
+std::span<const TestoScritto> testiScritti() noexcept { return stato.testi; }
 
 }  // namespace pareggio

@@ -69,6 +69,10 @@ bool graficaAperta() noexcept;
 std::span<const std::uint8_t> framebuffer() noexcept;
 std::int16_t coloreSfondo() noexcept;
 
+// The texts written with outtextxy since the last clear, in order: for a
+// layer that must not write over them.
+std::span<const TestoScritto> testiScritti() noexcept;
+
 // A drawing call as it was made, for a tool that writes the picture again
 // as vectors. Texts are kept apart (`testo` indexes RegistroDisegno::testi)
 // so that the many calls of a large chart stay ten bytes each.
