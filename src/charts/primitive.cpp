@@ -60,8 +60,8 @@ void disegnaPuntoELabel(float a, float b, const char* lbl, std::int16_t color) {
   disegnaPunto(a, b, color);
   setcolor(color);
   // A label that would start past the int16 range starts past every screen.
-  const auto lx = spostaInt16(x, 5);
-  const auto ly = spostaInt16(y, 5);
+  const auto lx = spostaInt16(x, SCOSTAMENTO_ETICHETTA);
+  const auto ly = spostaInt16(y, SCOSTAMENTO_ETICHETTA);
   if (lx && ly) outtextxy(*lx, *ly, lbl);
   setcolor(salvato);
 }

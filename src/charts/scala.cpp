@@ -278,14 +278,15 @@ void annotaPareggio(Spazio& s, const PuntoDiEquilibrio& p, std::vector<TestoDell
   for (const char* formato : {"PEq (%.2f, %.2f)", "PEq (%.6g, %.6g)", "PEq (%.3g, %.3g)"}) {
     testo = testoPareggio(formato, p);
     const int w = larghezza(testo);
-    const std::array<Punto, 4> angoli{{{px + 5, py + 5},
-                                       {px - 5 - w, py + 5},
-                                       {px + 5, py - 5 - LATO_GLIFO},
-                                       {px - 5 - w, py - 5 - LATO_GLIFO}}};
+    constexpr int d = SCOSTAMENTO_ETICHETTA;
+    const std::array<Punto, 4> angoli{{{px + d, py + d},
+                                       {px - d - w, py + d},
+                                       {px + d, py - d - LATO_GLIFO},
+                                       {px - d - w, py - d - LATO_GLIFO}}};
     for (const Punto& a : angoli)
       if (!c) c = s.cerca(a, w, 0, OVUNQUE);
-    const Punto dentro{std::clamp(px + 5, 0, std::max(0, scrW + 1 - w)),
-                       std::clamp(py + 5, 0, std::max(0, scrH + 1 - LATO_GLIFO))};
+    const Punto dentro{std::clamp(px + d, 0, std::max(0, scrW + 1 - w)),
+                       std::clamp(py + d, 0, std::max(0, scrH + 1 - LATO_GLIFO))};
     if (!c) c = s.cerca(dentro, w, scrW + scrH, OVUNQUE);
     if (c) break;
   }
