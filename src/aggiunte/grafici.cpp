@@ -1,6 +1,7 @@
 #include "aggiunte/grafici.h"
 
 #include <optional>
+#include <vector>
 
 #include "charts/incertezza.h"
 #include "charts/livelli.h"
@@ -61,7 +62,10 @@ void disegnaGrafico(int quale, const StatoRun& s, const Aggiunte& aggiunte,
   const bool annotato = aggiunte.annotati();
   VociIncertezza voci;
   if (annotato) voci = disegnaAnnotazioni(quale, analisi, aggiunte.banda, aggiunte.prezzi);
-  if (aggiunte.scala) disegnaScala(pareggio);
+  // The added legend comes over the scale: the scale keeps clear of it.
+  std::vector<Ingombro> sopra;
+  if (const auto l = ingombroLegendaIncertezza(voci)) sopra.push_back(*l);
+  if (aggiunte.scala) disegnaScala(pareggio, sopra);
   if (annotato) disegnaLegende(voci);
 }
 

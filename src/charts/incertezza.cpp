@@ -148,32 +148,48 @@ void disegnaRicaviDiScenario(double prezzo) {
   outtextxy(static_cast<std::int16_t>(x), static_cast<std::int16_t>(yTesto), testo);
 }
 
-void disegnaLegendaIncertezza(const VociIncertezza& voci) {
-  struct Voce {
-    bool presente;
-    std::int16_t colore;
-    const char* testo;
-  };
-  const std::array<Voce, 5> tutte{{
+namespace {
+
+struct Voce {
+  bool presente;
+  std::int16_t colore;
+  const char* testo;
+};
+
+std::array<Voce, 5> vociDi(const VociIncertezza& voci) {
+  return {{
       {voci.bandaMedia, COLORE_BANDA_MEDIA, "Banda_della_retta"},
       {voci.bandaPrevisione, COLORE_BANDA_PREVISIONE, "Banda_di_previsione"},
       {voci.intervallo, COLORE_INTERVALLO, "Intervallo_di_PEq"},
       {voci.campo, COLORE_CAMPO, "Campo_osservato"},
       {voci.scenari, COLORE_SCENARIO, "Ricavi_di_scenario"},
   }};
+}
+
+}  // namespace
+
+std::optional<Ingombro> ingombroLegendaIncertezza(const VociIncertezza& voci) {
+  const auto tutte = vociDi(voci);
   const int quante = static_cast<int>(
       std::count_if(tutte.begin(), tutte.end(), [](const Voce& v) { return v.presente; }));
-  if (quante == 0) return;
-  // Below the chart's own legend (0, 0)-(200, 110), in its style, on a
-  // ground of its own: the bands may pass under it.
-  constexpr int alto = 114;
-  const int basso = alto + 18 * quante + 6;
+  if (quante == 0) return std::nullopt;
+  // Below the chart's own legend, in its style.
+  constexpr int alto = LEGENDA_BASSO + 4;
+  return Ingombro{0, alto, LEGENDA_DESTRA, alto + 18 * quante + 6};
+}
+
+void disegnaLegendaIncertezza(const VociIncertezza& voci) {
+  const auto tutte = vociDi(voci);
+  const auto ingombro = ingombroLegendaIncertezza(voci);
+  if (!ingombro) return;
+  const int alto = ingombro->alto, basso = ingombro->basso;
+  // On a ground of its own: the bands may pass under it.
   {
-    const Colore sfondo(15);
-    for (int y = alto + 1; y < basso; ++y) segmento(1, y, 199, y);
+    const Colore sfondo(BIANCO);
+    for (int y = alto + 1; y < basso; ++y) segmento(1, y, LEGENDA_DESTRA - 1, y);
   }
-  const Colore c(4);
-  rectangle(0, alto, 200, static_cast<std::int16_t>(basso));
+  const Colore c(ROSSO);
+  rectangle(0, static_cast<std::int16_t>(alto), LEGENDA_DESTRA, static_cast<std::int16_t>(basso));
   int k = 0;
   for (const Voce& v : tutte) {
     if (!v.presente) continue;

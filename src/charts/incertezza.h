@@ -13,7 +13,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+
+#include "charts/livelli.h"
 
 namespace pareggio {
 
@@ -60,12 +63,14 @@ struct VociIncertezza {
   bool scenari = false;
 };
 void disegnaLegendaIncertezza(const VociIncertezza& voci);
+// The box that legend takes; none when it has no entry.
+std::optional<Ingombro> ingombroLegendaIncertezza(const VociIncertezza& voci);
 
 // The colours of these layers.
-inline constexpr std::int16_t COLORE_BANDA_MEDIA = 11;       // light cyan
-inline constexpr std::int16_t COLORE_BANDA_PREVISIONE = 7;   // light grey
-inline constexpr std::int16_t COLORE_INTERVALLO = 5;         // magenta
-inline constexpr std::int16_t COLORE_CAMPO = 10;             // light green
-inline constexpr std::int16_t COLORE_SCENARIO = 9;           // light blue
+inline constexpr std::int16_t COLORE_BANDA_MEDIA = CIANO_CHIARO;
+inline constexpr std::int16_t COLORE_BANDA_PREVISIONE = GRIGIO_CHIARO;
+inline constexpr std::int16_t COLORE_INTERVALLO = MAGENTA;
+inline constexpr std::int16_t COLORE_CAMPO = VERDE_CHIARO;
+inline constexpr std::int16_t COLORE_SCENARIO = BLU_CHIARO;
 
 }  // namespace pareggio

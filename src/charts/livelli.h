@@ -23,6 +23,13 @@ concept PuntoDelPiano = requires(const P& p) {
 inline constexpr std::int16_t LEGENDA_DESTRA = 200;
 inline constexpr std::int16_t LEGENDA_BASSO = 110;
 
+// A box of the picture that texts written later keep clear of, borders
+// included.
+struct Ingombro {
+  int sinistra, alto, destra, basso;
+};
+inline constexpr Ingombro LEGENDA{0, 0, LEGENDA_DESTRA, LEGENDA_BASSO};
+
 // The break-even point and its label.
 inline constexpr std::int16_t COLORE_PAREGGIO = CIANO;
 

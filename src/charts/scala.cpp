@@ -39,9 +39,7 @@ constexpr int LONTANO = 250;
 // A tick's mark reaches this far on each side of its axis.
 constexpr int MEZZA_TACCA = 2;
 
-struct Casella {
-  int sinistra, alto, destra, basso;  // inclusive
-};
+using Casella = Ingombro;
 
 struct Punto {
   int x, y;
@@ -63,8 +61,9 @@ bool siToccano(const Casella& a, const Casella& b, int distacco) noexcept {
 // The room the picture has left for texts.
 class Spazio {
  public:
-  explicit Spazio(std::span<const TestoScritto> scritti) {
-    occupate_.push_back({0, 0, LEGENDA_DESTRA, LEGENDA_BASSO});
+  Spazio(std::span<const TestoScritto> scritti, std::span<const Ingombro> altri)
+      : occupate_(altri.begin(), altri.end()) {
+    occupate_.push_back(LEGENDA);
     for (const TestoScritto& t : scritti)
       occupate_.push_back(casellaTesto(t.x, t.y, larghezza(t.testo)));
   }
@@ -109,17 +108,17 @@ constexpr auto OVUNQUE = [](const Casella&) { return true; };
 // ticks stand.
 struct Asse {
   bool orizzontale;
-  long double da, a;
+  Esteso da, a;
   int linea;        // the row (x axis) or column (y axis) of the ticks
   bool perOrigine;  // the other axis crosses it at 0: "O" marks that tick
 };
 
-int posizione(const Asse& asse, long double v) noexcept {
+int posizione(const Asse& asse, Esteso v) noexcept {
   return asse.orizzontale ? troncaInt16(xMappato(v)) : troncaInt16(yMappato(v));
 }
 
 struct Etichetta {
-  long double valore;
+  Esteso valore;
   int posizione;
   std::string testo;
   bool estremo;  // the first or the last tick of the axis
@@ -130,7 +129,7 @@ std::vector<Etichetta> etichette(const Asse& asse, const Tacche& t, Scrittura fo
   for (int i = 0; i < t.quante; ++i) {
     const std::int64_t k = t.primo + i;
     if (asse.perOrigine && k == 0) continue;
-    const long double v = static_cast<long double>(k) * t.passo;
+    const Esteso v = static_cast<Esteso>(k) * t.passo;
     e.push_back({v, posizione(asse, v), testoTacca(t, v, forma), i == 0 || i == t.quante - 1});
   }
   return e;
@@ -303,7 +302,7 @@ void segni(const Asse& asse, const Tacche& t, std::span<const TestoScritto> scri
   for (const TestoScritto& s : scritti) caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
   for (const TestoDellaScala& s : testi) caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
   for (int i = 0; i < t.quante; ++i) {
-    const int p = posizione(asse, static_cast<long double>(t.primo + i) * t.passo);
+    const int p = posizione(asse, static_cast<Esteso>(t.primo + i) * t.passo);
     const SegnoDellaScala g = asse.orizzontale
                                   ? SegnoDellaScala{p, asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA}
                                   : SegnoDellaScala{asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA, p};
@@ -314,36 +313,37 @@ void segni(const Asse& asse, const Tacche& t, std::span<const TestoScritto> scri
   }
 }
 
-Tacche taccheCon(long double da, long double a, int mantissa, int esponente) noexcept {
+Tacche taccheCon(Esteso da, Esteso a, int mantissa, int esponente) noexcept {
   Tacche t;
-  const long double passo = mantissa * std::pow(10.0L, esponente);
-  const long double primo = std::ceil(da / passo);
-  const long double ultimo = std::floor(a / passo);
-  if (!std::isfinite(primo) || !std::isfinite(ultimo) || ultimo < primo) return t;
+  const Esteso passo = mantissa * std::pow(Esteso{10}, esponente);
+  const Esteso primo = std::ceil(da / passo);
+  const Esteso ultimo = std::floor(a / passo);
+  if (!finito(primo) || !finito(ultimo) || ultimo < primo) return t;
   t.passo = passo;
   t.primo = static_cast<std::int64_t>(primo);
-  t.quante = static_cast<int>(std::min(ultimo - primo + 1, 1e9L));
+  t.quante = static_cast<int>(std::min(ultimo - primo + 1, Esteso{1e9}));
   t.esponente = esponente;
   t.mantissa = mantissa;
   return t;
 }
 
-std::string stampa(const char* formato, int cifre, long double v) {
+// formato takes a long double, whatever Esteso is.
+std::string stampa(const char* formato, int cifre, Esteso v) {
   std::array<char, 64> b{};
-  std::snprintf(b.data(), b.size(), formato, cifre, v);
+  std::snprintf(b.data(), b.size(), formato, cifre, static_cast<long double>(v));
   return b.data();
 }
 
 // The power of ten of v's leading digit (0 for 0).
-int ordineDi(long double v) noexcept {
-  return v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
+int ordineDi(Esteso v) noexcept {
+  return v == 0 ? 0 : static_cast<int>(std::floor(std::log10(assoluto(v))));
 }
 
 }  // namespace
 
-Tacche taccheTonde(long double da, long double a) noexcept {
-  const long double ampiezza = a - da;
-  if (!(ampiezza > 0) || !std::isfinite(ampiezza)) return {};
+Tacche taccheTonde(Esteso da, Esteso a) noexcept {
+  const Esteso ampiezza = a - da;
+  if (!(ampiezza > 0) || !finito(ampiezza)) return {};
   const int base = static_cast<int>(std::floor(std::log10(ampiezza))) - 2;
   for (int e = base; e <= base + 3; ++e)
     for (const int m : {1, 2, 5}) {
@@ -353,13 +353,13 @@ Tacche taccheTonde(long double da, long double a) noexcept {
   return {};
 }
 
-Tacche taccheAlPassoSeguente(const Tacche& t, long double da, long double a) noexcept {
+Tacche taccheAlPassoSeguente(const Tacche& t, Esteso da, Esteso a) noexcept {
   if (t.mantissa == 1) return taccheCon(da, a, 2, t.esponente);
   if (t.mantissa == 2) return taccheCon(da, a, 5, t.esponente);
   return taccheCon(da, a, 1, t.esponente + 1);
 }
 
-std::string testoTacca(const Tacche& t, long double valore, Scrittura forma) {
+std::string testoTacca(const Tacche& t, Esteso valore, Scrittura forma) {
   const std::string fissa = stampa("%.*Lf", t.esponente < 0 ? -t.esponente : 0, valore);
   // The digits down to the step's own one.
   const int cifre = std::max(0, ordineDi(valore) - t.esponente);
@@ -376,22 +376,22 @@ std::string testoTacca(const Tacche& t, long double valore, Scrittura forma) {
 }
 
 Scala impaginaScala(std::span<const TestoScritto> scritti,
-                    std::optional<PuntoDiEquilibrio> pareggio) {
+                    std::optional<PuntoDiEquilibrio> pareggio, std::span<const Ingombro> altri) {
   // The mapping's own extent, lowest value first also where it runs
   // backwards (a maximum never set stays below the minimum).
-  const long double inizioX = minX > -1.0f ? -1.0L : minX;
-  const long double inizioY = minY > -1.0f ? -1.0L : minY;
+  const Esteso inizioX = minX > -1.0f ? Esteso{-1} : minX;
+  const Esteso inizioY = minY > -1.0f ? Esteso{-1} : minY;
   // The ticks stand on an axis where the chart draws it, otherwise along
   // the plot's edge.
   const bool conAsseX = minY <= 0 && 0 <= maxY;
   const bool conAsseY = minX <= 0 && 0 <= maxX;
-  const Asse x{true, std::min<long double>(inizioX, maxX), std::max<long double>(inizioX, maxX),
+  const Asse x{true, std::min<Esteso>(inizioX, maxX), std::max<Esteso>(inizioX, maxX),
                conAsseX ? yToScreen(0) : scrH - MARGINE, conAsseX};
-  const Asse y{false, std::min<long double>(inizioY, maxY), std::max<long double>(inizioY, maxY),
+  const Asse y{false, std::min<Esteso>(inizioY, maxY), std::max<Esteso>(inizioY, maxY),
                conAsseY ? xToScreen(0) : MARGINE, conAsseY};
 
   Scala scala;
-  Spazio spazio(scritti);
+  Spazio spazio(scritti, altri);
   const Scelta sx = scegliPasso(spazio, x, scala.testi);
   const Scelta sy = scegliPasso(spazio, y, scala.testi);
   scala.x = sx.tacche;
@@ -414,8 +414,8 @@ Scala impaginaScala(std::span<const TestoScritto> scritti,
   return scala;
 }
 
-void disegnaScala(std::optional<PuntoDiEquilibrio> pareggio) {
-  const Scala scala = impaginaScala(testiScritti(), pareggio);
+void disegnaScala(std::optional<PuntoDiEquilibrio> pareggio, std::span<const Ingombro> altri) {
+  const Scala scala = impaginaScala(testiScritti(), pareggio, altri);
   const std::int16_t salvato = getcolor();
   // Inside the picture, every coordinate is an int16.
   const auto i16 = [](int v) { return static_cast<std::int16_t>(v); };

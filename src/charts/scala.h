@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "charts/livelli.h"
 #include "device/presentation/presentazione.h"
+#include "stats/esteso.h"
 
 namespace pareggio {
 
@@ -27,7 +29,7 @@ namespace pareggio {
 // them, indice·passo each, so that no error accumulates); passo is
 // mantissa · 10^esponente with a mantissa of 1, 2 or 5.
 struct Tacche {
-  long double passo = 1;
+  Esteso passo = 1;
   std::int64_t primo = 0;  // the first value is primo·passo
   int quante = 0;
   int esponente = 0;
@@ -35,16 +37,16 @@ struct Tacche {
 };
 // The smallest step giving at most 10 ticks from da to a (da < a; none
 // otherwise).
-Tacche taccheTonde(long double da, long double a) noexcept;
+Tacche taccheTonde(Esteso da, Esteso a) noexcept;
 // The next wider step over the same extent: 2 after 1, 5 after 2, 10 after 5.
-Tacche taccheAlPassoSeguente(const Tacche& t, long double da, long double a) noexcept;
+Tacche taccheAlPassoSeguente(const Tacche& t, Esteso da, Esteso a) noexcept;
 
 // A tick's number as it is written: as many decimals as the step has, or,
 // for a step of a million or more or of a hundred-thousandth or less, the
 // exponent form with as many digits as tell the ticks apart. Breve is the
 // shortest of those forms, with the exponent bare ("-3e7" for "-3.0e+07").
 enum class Scrittura { piena, breve };
-std::string testoTacca(const Tacche& t, long double valore, Scrittura forma = Scrittura::piena);
+std::string testoTacca(const Tacche& t, Esteso valore, Scrittura forma = Scrittura::piena);
 
 // The name of the x axis carries an "à", the font's byte 0xE0.
 inline constexpr const char* NOME_ASSE_X = "quantit\xE0";
@@ -61,7 +63,7 @@ struct TestoDellaScala {
   std::int16_t colore;
   std::string testo;
   Ruolo ruolo;
-  long double valore = 0;  // a number's tick value
+  Esteso valore = 0;  // a number's tick value
 };
 // A tick's mark: a 5-pixel segment across its axis.
 struct SegnoDellaScala {
@@ -74,13 +76,15 @@ struct Scala {
 };
 
 // The scale of the chart the device holds, laid out clear of `scritti`
-// (the texts already on it); with `pareggio`, also "PEq (x, y)" in the
-// report's two decimals beside that point's marker (shorter when that
-// cannot fit).
+// (the texts already on it), of the legend and of `altri` (what will be
+// drawn over it later); with `pareggio`, also "PEq (x, y)" in the report's
+// two decimals beside that point's marker (shorter when that cannot fit).
 Scala impaginaScala(std::span<const TestoScritto> scritti,
-                    std::optional<PuntoDiEquilibrio> pareggio);
+                    std::optional<PuntoDiEquilibrio> pareggio,
+                    std::span<const Ingombro> altri = {});
 
 // Lays the scale out against the texts written so far and draws it.
-void disegnaScala(std::optional<PuntoDiEquilibrio> pareggio = std::nullopt);
+void disegnaScala(std::optional<PuntoDiEquilibrio> pareggio = std::nullopt,
+                  std::span<const Ingombro> altri = {});
 
 }  // namespace pareggio

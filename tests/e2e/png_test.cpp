@@ -617,12 +617,21 @@ bool siToccano(const TestoSvg& a, const TestoSvg& b) {
   return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-// The chart's own texts, which stand where the plain chart has them.
+// The entries of the legend --banda and --prezzi add.
+bool nellaLegendaAggiunta(const std::string& t) {
+  for (const char* p : {"Banda_della_retta", "Banda_di_previsione", "Intervallo_di_PEq",
+                        "Campo_osservato", "Ricavi_di_scenario"})
+    if (t == p) return true;
+  return false;
+}
+
+// The chart's own texts, which stand where the plain chart has them, and
+// those of --banda and --prezzi.
 bool propria(const std::string& t) {
   for (const char* p : {"O", "Pm", "PEq", "Legenda:", "Retta_dei_ricavi", "Retta_dei_costi",
                         "Retta_di_regressione", "Dati_rilevati", "Punto_medio"})
     if (t == p) return true;
-  return false;
+  return nellaLegendaAggiunta(t) || t.starts_with("p=");
 }
 
 // No text of the scale touches another text or the legend, none leaves the
@@ -747,6 +756,30 @@ INSTANTIATE_TEST_SUITE_P(PareggioPng, Scala,
                          ::testing::Values(ESEMPIO, A_DESTRA_IN_ALTO, A_DESTRA, IN_ALTO, SPECIALI[0],
                                            SPECIALI[1], SPECIALI[2], SPECIALI[3], VENTI,
                                            CENTO_MILIONI, DECRESCENTI));
+
+// With --banda the scale keeps clear of the added legend too, which is
+// drawn over it, below the chart's own.
+TEST(PareggioPng, ScalaConLeBande) {
+  prova::CartellaTemporanea dir;
+  const auto e = esegui({prova::programma("pareggio-png"), "--scala", "--banda", "--prezzi", "30,35,45",
+                         "--solo-svg", dir.percorso()},
+                        VENTI.testo());
+  ASSERT_EQ(e.stato, 0) << e.err;
+  for (const char* n : {"/grafico1.svg", "/grafico2.svg"}) {
+    SCOPED_TRACE(n);
+    const auto testi = testiSvg(leggiFile(dir.percorso() + n));
+    testiSeparati(testi);
+    // Its last entry's text, then its frame 6 pixels lower.
+    int basso = -1;
+    for (const TestoSvg& t : testi)
+      if (nellaLegendaAggiunta(t.testo)) basso = std::max(basso, t.y1);
+    ASSERT_GT(basso, 110) << "no added legend";
+    for (const TestoSvg& t : testi) {
+      if (propria(t.testo)) continue;
+      EXPECT_FALSE(t.x0 <= 200 && t.y0 <= basso + 7) << t.testo << " in the added legend";
+    }
+  }
+}
 
 TEST(PareggioPng, ScalaCasiComeDescritti) {
   const auto dd = calcola(A_DESTRA_IN_ALTO);
