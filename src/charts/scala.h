@@ -6,8 +6,9 @@
 // Contract: the ticks stand where the chart's mapping puts their values,
 // over the extent the mapping uses: from min(minX, -1) to maxX and from
 // min(minY, -1) to maxY. No text of the scale touches another text of the
-// chart (those already written included: the legend, "O", "Pm"), none lies
-// in the legend's box, every one lies inside the picture, and each axis
+// chart (those already written: the legend's, "O", "Pm"), none lies in the
+// legend's box or a box the caller keeps for what it draws later, every one
+// lies inside the picture, and each axis
 // carries a number within one step of each of its ends (the origin's "O"
 // stands for 0): a label is moved, then written shorter, then the step is
 // widened until that holds. The current colour is left as it was found.
