@@ -45,13 +45,9 @@ struct Punto {
   int x, y;
 };
 
-int larghezza(const std::string& s) noexcept {
-  return static_cast<int>(s.size()) * LATO_GLIFO;
-}
+int larghezza(const std::string& s) noexcept { return static_cast<int>(s.size()) * LATO_GLIFO; }
 
-Casella casellaTesto(int x, int y, int w) noexcept {
-  return {x, y, x + w - 1, y + LATO_GLIFO - 1};
-}
+Casella casellaTesto(int x, int y, int w) noexcept { return {x, y, x + w - 1, y + LATO_GLIFO - 1}; }
 
 bool siToccano(const Casella& a, const Casella& b, int distacco) noexcept {
   return a.sinistra <= b.destra + distacco && b.sinistra <= a.destra + distacco &&
@@ -164,7 +160,8 @@ std::optional<Casella> collocaNumero(const Spazio& s, const Asse& asse, const Et
   const int w = larghezza(e.testo);
   const int p = e.posizione;
   // Clear of the axis's line and its marks, and across from its tick.
-  const int vicino = asse.linea - MEZZA_TACCA - DISTACCO, lontano = asse.linea + MEZZA_TACCA + DISTACCO;
+  const int vicino = asse.linea - MEZZA_TACCA - DISTACCO,
+            lontano = asse.linea + MEZZA_TACCA + DISTACCO;
   const auto allaTacca = [&](const Casella& c) {
     if (asse.orizzontale)
       return c.sinistra <= p && p <= c.destra && (c.basso < vicino || c.alto > lontano);
@@ -178,8 +175,12 @@ std::optional<Casella> collocaNumero(const Spazio& s, const Asse& asse, const Et
 }
 
 TestoDellaScala numero(const Asse& asse, const Etichetta& e, const Casella& c) {
-  return {c.sinistra, c.alto, COLORE_NUMERI, e.testo,
-          asse.orizzontale ? Ruolo::numeroX : Ruolo::numeroY, e.valore};
+  return {c.sinistra,
+          c.alto,
+          COLORE_NUMERI,
+          e.testo,
+          asse.orizzontale ? Ruolo::numeroX : Ruolo::numeroY,
+          e.valore};
 }
 
 struct Scelta {
@@ -299,13 +300,16 @@ void annotaPareggio(Spazio& s, const PuntoDiEquilibrio& p, std::vector<TestoDell
 void segni(const Asse& asse, const Tacche& t, std::span<const TestoScritto> scritti,
            const std::vector<TestoDellaScala>& testi, std::vector<SegnoDellaScala>& out) {
   std::vector<Casella> caselle;
-  for (const TestoScritto& s : scritti) caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
-  for (const TestoDellaScala& s : testi) caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
+  for (const TestoScritto& s : scritti)
+    caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
+  for (const TestoDellaScala& s : testi)
+    caselle.push_back(casellaTesto(s.x, s.y, larghezza(s.testo)));
   for (int i = 0; i < t.quante; ++i) {
     const int p = posizione(asse, static_cast<Esteso>(t.primo + i) * t.passo);
-    const SegnoDellaScala g = asse.orizzontale
-                                  ? SegnoDellaScala{p, asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA}
-                                  : SegnoDellaScala{asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA, p};
+    const SegnoDellaScala g =
+        asse.orizzontale
+            ? SegnoDellaScala{p, asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA}
+            : SegnoDellaScala{asse.linea - MEZZA_TACCA, p, asse.linea + MEZZA_TACCA, p};
     const Casella segno{g.x1, g.y1, g.x2, g.y2};
     if (std::none_of(caselle.begin(), caselle.end(),
                      [&](const Casella& c) { return siToccano(segno, c, 0); }))
@@ -405,8 +409,8 @@ Scala impaginaScala(std::span<const TestoScritto> scritti,
   nome(spazio, nomeX, Ruolo::nomeX,
        {{{scrW - 1 - wx, x.linea - 6 - LATO_GLIFO}, {scrW - 1 - wx, x.linea + 6 + LATO_GLIFO}}},
        scala.testi);
-  nome(spazio, nomeY, Ruolo::nomeY, {{{y.linea + 6, sopraIlPiano}, {y.linea - 6 - wy, sopraIlPiano}}},
-       scala.testi);
+  nome(spazio, nomeY, Ruolo::nomeY,
+       {{{y.linea + 6, sopraIlPiano}, {y.linea - 6 - wy, sopraIlPiano}}}, scala.testi);
   numeriInterni(spazio, x, sx, scala.testi);
   numeriInterni(spazio, y, sy, scala.testi);
   segni(x, sx.tacche, scritti, scala.testi, scala.segni);

@@ -36,8 +36,7 @@ struct Casella {
 };
 
 bool siSovrappongono(const Casella& a, const Casella& b) {
-  return a.sinistra <= b.destra && b.sinistra <= a.destra && a.alto <= b.basso &&
-         b.alto <= a.basso;
+  return a.sinistra <= b.destra && b.sinistra <= a.destra && a.alto <= b.basso && b.alto <= a.basso;
 }
 
 struct Scritto {
@@ -206,7 +205,8 @@ TEST_P(Impaginazione, OgniAsseHaUnNumeroAUnPassoDaOgniEstremo) {
     const Tacche naturali = taccheTonde(asse.da, asse.a);
     ASSERT_GE(asse.tacche.quante, 1);
     EXPECT_GE(asse.tacche.passo, naturali.passo * (1 - 1e-12L));
-    EXPECT_TRUE(asse.tacche.mantissa == 1 || asse.tacche.mantissa == 2 || asse.tacche.mantissa == 5);
+    EXPECT_TRUE(asse.tacche.mantissa == 1 || asse.tacche.mantissa == 2 ||
+                asse.tacche.mantissa == 5);
     std::vector<long double> numeri;
     if (asse.zeroAllOrigine && asse.da <= 0 && 0 <= asse.a) numeri.push_back(0);
     std::set<std::string> visti;
@@ -258,7 +258,8 @@ const TestoDellaScala* cerca(const Scala& s, const std::string& testo) {
 // stands right of the legend at the tick's height; the break-even label
 // keeps its place right of and below the marker, with its coordinates.
 TEST_F(Scala1, EsempioIlCentoADestraDellaLegenda) {
-  const Disegno d = disegna({"esempio", prova_grafici::ESEMPIO, std::nullopt, PuntoDiEquilibrio{3, 90}});
+  const Disegno d =
+      disegna({"esempio", prova_grafici::ESEMPIO, std::nullopt, PuntoDiEquilibrio{3, 90}});
   const TestoDellaScala* cento = cerca(d.impaginata, "100");
   ASSERT_NE(cento, nullptr);
   EXPECT_GT(cento->x, LEGENDA_DESTRA);
@@ -277,7 +278,8 @@ TEST_F(Scala1, EsempioIlCentoADestraDellaLegenda) {
 // Numbers too wide for their ticks are written shorter before the step is
 // widened: -30000000 every 5 million on 590 pixels.
 TEST_F(Scala1, NumeriLarghiPrimaPiuCorti) {
-  const Disegno d = disegna({"larghi", {-49999984, 4, -1.4999995e9f, 1.00000048e8f}, std::nullopt, std::nullopt});
+  const Disegno d =
+      disegna({"larghi", {-49999984, 4, -1.4999995e9f, 1.00000048e8f}, std::nullopt, std::nullopt});
   EXPECT_EQ(d.impaginata.x.passo, 5e6L);
   EXPECT_NE(cerca(d.impaginata, "-3.0e7"), nullptr);
   EXPECT_EQ(cerca(d.impaginata, "-3.0e+07"), nullptr);
