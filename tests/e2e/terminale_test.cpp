@@ -70,6 +70,7 @@ class Terminale : public testing::Test {
     o.stdinTesto = ingresso;
     o.colonne = colonne;
     o.righe = righe;
+    righe_ = righe;
     o.larghezzaPx = px;
     o.altezzaPx = py;
     p_ = std::make_unique<prova::Processo>(std::move(o));
@@ -105,13 +106,24 @@ class Terminale : public testing::Test {
     EXPECT_EQ(*stato, 0);
     const std::string& t = p_->terminale();
     EXPECT_NE(t.rfind(ESCI), std::string::npos) << "terminal not given back";
-    EXPECT_NE(t.rfind(ESCI + "\x1b[H\x1b[2J"), std::string::npos)
+    // The text screen is left empty by scrolling, a line feed a row (the
+    // terminal's line discipline adds the carriage returns), so that the
+    // report stays in the terminal's scrollback.
+    std::string a_capo;
+    for (std::size_t i = 0; i < righe_; ++i) a_capo += "\r\n";
+    EXPECT_TRUE(t.ends_with(ESCI + a_capo + "\x1b[H\x1b[J"))
         << "text screen not left empty after the charts";
     EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
   }
 
+  void ridimensiona(unsigned short colonne, unsigned short righe) {
+    p_->ridimensiona(colonne, righe);
+    righe_ = righe;
+  }
+
   std::unique_ptr<prova::Processo> p_;
   std::unique_ptr<dialogo::AltroCapo> capo_;
+  std::size_t righe_ = 24;
 };
 
 TEST_F(Terminale, SixelMostraIPixelDelGrafico) {
@@ -225,7 +237,7 @@ TEST_F(Terminale, RidimensionatoSiRidisegna) {
   avvia();
   rispondi(VT100);
   simboli();
-  p_->ridimensiona(100, 30);
+  ridimensiona(100, 30);
   const std::string s = simboli(30);
   verificaSimboli(s.substr(s.rfind("\x1b[2J")), 100, 30);
   tasto();

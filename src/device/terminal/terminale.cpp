@@ -47,8 +47,16 @@ constexpr unsigned ID_KITTY = 1;
 
 constexpr const char* ENTRA = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr const char* ESCI = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
-// Closing the device goes back to an empty text screen.
-constexpr const char* SCHERMO_VUOTO = "\x1b[H\x1b[2J";
+
+// Closing the device goes back to an empty text screen, made by scrolling
+// what the screen holds up into the terminal's scrollback rather than by
+// erasing it, so that the report can still be scrolled back to: from the
+// cursor, where the main screen's text ends, a line feed for every row
+// moves each line of it off the top. What a terminal may have below the
+// cursor is erased after.
+std::string schermoVuoto(std::int64_t righe) {
+  return std::string(static_cast<std::size_t>(std::max<std::int64_t>(righe, 1)), '\n') + "\x1b[H\x1b[J";
+}
 
 enum class Tipo { sixel, kitty, simboli };
 
@@ -126,7 +134,7 @@ class Terminale final : public Presentazione {
   ~Terminale() override {
     std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
     s += ESCI;
-    if (svuota_) s += SCHERMO_VUOTO;
+    if (svuota_) s += schermoVuoto(misura().righe);
     if (!perso_) tty::scrivi(s);
     tty::impostaSequenzaUscita("");
     tty::impostaSequenzaRipresa("");
