@@ -25,12 +25,17 @@ constexpr const Tavolozza& TAVOLOZZA = TAVOLOZZA_VGA16;
 struct Quadro {
   std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(LARGHEZZA * ALTEZZA, 0);
   std::vector<TestoScritto> testi;
+  std::vector<PixelScritto> scritti;
   std::uint8_t sfondo = 15;
   void metti(int x, int y, std::uint8_t c) { pixel[static_cast<std::size_t>(y * LARGHEZZA + x)] = c; }
+  // As the charts mark a point: five putpixel calls.
   void marcatore(int x, int y, std::uint8_t c) {
-    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) metti(x + dx, y + dy, c);
+    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) {
+      metti(x + dx, y + dy, c);
+      scritti.push_back({static_cast<std::int16_t>(x + dx), static_cast<std::int16_t>(y + dy), c});
+    }
   }
-  Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova"}; }
+  Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova", scritti}; }
 };
 
 // The test vectors of RFC 4648: padding, and every byte value's place.
@@ -196,6 +201,54 @@ TEST(Simboli, LineaDiUnPixelEMarcatoreVisibiliIn80x24) {
   EXPECT_EQ(metà(g.at(10, 20), true), 15);
 }
 
+// A marker is found from the five pixels the device was told to set, not
+// from what shows of them: a line drawn over its centre and two corners
+// leaves it a marker, five told pixels that are not an X are none, and a
+// vertical line of another colour runs on through the marker's cell.
+TEST(Simboli, MarcatoriDaQuantoFuDisegnato) {
+  struct Caso {
+    const char* nome;
+    void (*disegna)(Quadro&);
+    int croci;       // × cells expected
+    int fondoCroce;  // the ANSI background of the × at (400, 100)
+  };
+  const Caso casi[] = {
+      {"coperto", [](Quadro& q) {
+         q.marcatore(400, 100, 4);
+         for (int x = 0; x < LARGHEZZA; ++x) q.metti(x, x - 300 < 0 ? 0 : (x - 300 > 479 ? 479 : x - 300), 12);
+         q.metti(399, 99, 12), q.metti(400, 100, 12), q.metti(401, 101, 12);
+       }, 1, 15},
+      {"non_una_croce", [](Quadro& q) {
+         for (int k = 0; k < 5; ++k) {
+           q.metti(400 + k, 100, 4);
+           q.scritti.push_back({static_cast<std::int16_t>(400 + k), 100, 4});
+         }
+       }, 0, -1},
+      {"sull_asse", [](Quadro& q) {
+         for (int y = 0; y < ALTEZZA; ++y) q.metti(400, y, 6);
+         q.marcatore(400, 100, 4);
+       }, 1, coloreAnsi(6)},
+      {"sull_asse_del_suo_colore", [](Quadro& q) {
+         for (int y = 0; y < ALTEZZA; ++y) q.metti(400, y, 6);
+         q.marcatore(400, 100, 6);
+       }, 1, 15},
+  };
+  for (const Caso& c : casi) {
+    Quadro q;
+    c.disegna(q);
+    for (auto [colonne, righe] : {std::pair{80, 24}, {200, 60}, {300, 100}}) {
+      const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), colonne, righe), colonne, righe);
+      int croci = 0;
+      for (const schermo::Cella& k : g.celle) croci += k.carattere == "\u00d7";
+      EXPECT_EQ(croci, c.croci) << c.nome << " " << colonne << "x" << righe;
+      if (c.fondoCroce < 0) continue;
+      const schermo::Cella& k = g.at(400 * colonne / LARGHEZZA, 100 * righe / ALTEZZA);
+      EXPECT_EQ(k.carattere, "\u00d7") << c.nome << " " << colonne << "x" << righe;
+      EXPECT_EQ(k.fondo, c.fondoCroce) << c.nome << " " << colonne << "x" << righe;
+    }
+  }
+}
+
 TEST(Simboli, TestiComeCaratteriNelLoroColore) {
   const Fotogramma f = esempio::grafico(1);
   const auto g = schermo::interpreta(disegnaSimboli(f, 80, 24), 80, 24);
@@ -219,13 +272,14 @@ TEST(Simboli, TestiComeCaratteriNelLoroColore) {
     }
     EXPECT_TRUE(trovato) << a.testo;
   }
-  // Each legend entry on a row of its own, in order.
+  // Each legend entry on a row of its own, in order, below the frame's top
+  // edge.
   std::vector<int> righe;
   for (const char* t : {"Legenda:", "Retta_dei_ricavi", "Retta_dei_costi", "Retta_di_regressione",
                         "Dati_rilevati", "Punto_medio"})
     for (int y = 0; y < 24; ++y)
       if (g.riga(y).find(t) != std::string::npos) righe.push_back(y);
-  EXPECT_EQ(righe, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(righe, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 // A terminal of any size gets exactly its cells, never a row more (which

@@ -115,7 +115,7 @@ TEST(Librerie, SenzaLibsixelISimboli) {
   ASSERT_TRUE(t.interrogato());
   const std::string s = t.grafico();
   EXPECT_EQ(s.find("\x1bP"), std::string::npos) << "sixel without libsixel";
-  EXPECT_NE(schermo::interpreta(s, 80, 24).riga(0).find("Legenda:"), std::string::npos);
+  EXPECT_NE(schermo::interpreta(s, 80, 24).riga(1).find("Legenda:"), std::string::npos);
   EXPECT_EQ(t.finisci(), 0);
 }
 

@@ -7,11 +7,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "charts/mappa.h"
+#include "device/core/vga16.h"
 #include "esempio.h"
+#include "stats/estremi.h"
 #include "terminale_schermo.h"
 #include "device/terminal/terminale_riduzione.h"
 #include "dialogo_esecuzione.h"
@@ -321,25 +326,57 @@ const Profondita PROFONDITA[] = {
     {"24bit", {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}, vero},
 };
 
+// A dialogue: its points and price, typed as the user types them.
 struct Dialogo {
   const char* nome;
-  std::string ingresso;
-  std::vector<std::vector<std::uint8_t>> marcatori;  // each chart's × colours; empty: not counted
+  std::vector<pareggio::punto> punti;
+  std::int16_t prezzo;
+
+  std::string ingresso() const {
+    std::string s;
+    for (std::size_t i = 0; i < punti.size(); ++i)
+      s += std::to_string(punti[i].x) + "\n" + std::to_string(punti[i].y) + "\n" +
+           (i + 1 < punti.size() ? "1\n" : "0\n");
+    return s + std::to_string(prezzo) + "\n";
+  }
+  // The run as the driver leaves it, the plot extent set, the in-memory
+  // screen open: the chart's own mapping gives each point's pixel.
+  pareggio::StatoRun stato() const {
+    using namespace pareggio;
+    azzeraEstremi();
+    StatoRun s;
+    for (const punto p : punti) {
+      s.dati.push_back(p);
+      ++s.numDati;
+      accumulaSomme(s.mediax, s.mediay, s.mediaqx, s.prodxy, p.x, p.y);
+      aggiornaEstremi(p.x, p.y);
+    }
+    s.prezzo = prezzo;
+    CalcolaVarianze(s.varx, s.covarxy, s.mediax, s.mediay, s.mediaqx, s.prodxy, s.numDati);
+    CalcolaPuntoDiEquilibrio(&s.xEq, &s.yEq, s.mediax, s.mediay, s.varx, s.covarxy, s.numDati,
+                             static_cast<float>(s.prezzo));
+    aggiornaEstremi(s.xEq, s.yEq);
+    esempio::apriSchermo();
+    return s;
+  }
 };
 
-// Twenty observations, many negative: the break-even point and the mean
-// below zero, markers close together.
-std::string ventiPunti() {
-  std::string s;
-  for (int x = -10; x < 10; ++x)
-    s += std::to_string(x) + "\n" + std::to_string(4 * x - 6 + ((x * 7) % 5 + 5) % 5 - 2) + "\n" +
-         (x < 9 ? "1\n" : "0\n");
-  return s + "6\n";
+// The twenty points of esempi/venti_negativi.txt, many negative, close
+// together, one (7, 213.5) under the cost line's pixels.
+std::vector<pareggio::punto> ventiNegativi() {
+  std::vector<pareggio::punto> p;
+  const float y[] = {-62.5f, -38, -9.5f, 14, 41.5f, 63, 92.5f, 113, 139.5f, 162,
+                     190, 213.5f, 238, 262.5f, 291, 312, 339.5f, 361, 389, 412.5f};
+  for (int i = 0; i < 20; ++i) p.push_back({static_cast<float>(i - 4), y[i]});
+  return p;
 }
 
 const Dialogo DIALOGHI[] = {
-    {"esempio", ESEMPIO, {{3, 4, 4, 4, 4, 6}, {3, 6}}},
-    {"venti_punti", ventiPunti(), {}},
+    {"esempio", {{1, 50}, {2, 70}, {3, 90}, {4, 110}}, 30},
+    {"venti_negativi", ventiNegativi(), 40},
+    // On every line: the cost line through all, the fixed-cost line and
+    // the y axis through (0, 10), the x axis through (-1, 0).
+    {"su_ogni_linea", {{-1, 0}, {0, 10}, {1, 20}, {2, 30}, {3, 40}}, 30},
 };
 
 struct Simboli {
@@ -384,73 +421,140 @@ std::pair<int, int> trova(const schermo::Griglia& g, std::string_view t) {
 
 class SimboliVeri : public Terminale, public testing::WithParamInterface<Simboli> {};
 
-// Each legend sample on its label's row, in its label's colour, and on no
-// other label's row; the labels real characters in their colour; each
-// marker one × in its colour, none left as blocks of that colour.
+// Read from the cells as a person reads the chart: the legend's frame whole
+// around its texts, each text a row of its own, evenly spaced, its sample
+// on its row in its colour and on no other; each observed point one × in
+// its colour in the cell that holds its pixel, and red nowhere else outside
+// the legend; the origin's × where the axes cross.
 TEST_P(SimboliVeri, LegendaEMarcatoriDiconoIlVero) {
   const Simboli& c = GetParam();
+  const pareggio::StatoRun run = c.dialogo->stato();
   avvia(static_cast<unsigned short>(c.colonne), static_cast<unsigned short>(c.righe), 0, 0,
-        c.dialogo->ingresso, c.profondita->ambiente);
+        c.dialogo->ingresso(), c.profondita->ambiente);
   rispondi(VT100);
-  const pareggio::Fotogramma f = esempio::grafico(1);
-  const pareggio::Tavolozza& t = *f.tavolozza;
+  const pareggio::Tavolozza& t = pareggio::TAVOLOZZA_VGA16;
+  constexpr int SFONDO = 15;
   auto codice = [&](int i) { return c.profondita->codice(t, i); };
+  auto cella = [&](float x, float y) {
+    return std::pair{pareggio::xToScreen(x) * c.colonne / pareggio::LARGHEZZA,
+                     pareggio::yToScreen(y) * c.righe / pareggio::ALTEZZA};
+  };
   struct Voce { const char* testo; int colore; };
-  const Voce voci[] = {{"Retta_dei_ricavi", 1}, {"Retta_dei_costi", 2}, {"Retta_di_regressione", 12},
-                       {"Dati_rilevati", 4}, {"Punto_medio", 3}};
-  constexpr int CORNICE = 4;  // the legend's frame, in the data's colour
+  const Voce voci[] = {{"Legenda:", 4}, {"Retta_dei_ricavi", 1}, {"Retta_dei_costi", 2},
+                       {"Retta_di_regressione", 12}, {"Dati_rilevati", 4}, {"Punto_medio", 3}};
+  constexpr int CORNICE = 4, DATI = 4, MEDIO = 3, ASSI = 6;
   for (int grafico = 1; grafico <= 2; ++grafico) {
     const schermo::Griglia g = schermo::interpreta(simboli(c.righe), c.colonne, c.righe);
     std::string tutto;
     for (int y = 0; y < c.righe; ++y) tutto += g.riga(y) + "\n";
     SCOPED_TRACE("chart " + std::to_string(grafico) + "\n" + tutto);
+
+    // The frame: from the top-left corner, its top edge, its left edge
+    // down to the bottom, then the right edge and the bottom edge whole.
+    int destra = 0, basso = 0;
+    while (destra + 1 < c.colonne && meta(g.at(destra + 1, 0), true) == codice(CORNICE)) ++destra;
+    while (basso + 1 < c.righe && meta(g.at(0, basso + 1), true) == codice(CORNICE) &&
+           meta(g.at(0, basso + 1), false) == codice(CORNICE))
+      ++basso;
+    ASSERT_GT(destra, 0) << "no top edge";
+    ASSERT_GT(basso, 0) << "no left edge";
+    for (int y = 0; y <= basso; ++y)
+      for (bool sopra : {true, false})
+        EXPECT_EQ(meta(g.at(destra, y), sopra), codice(CORNICE)) << "right edge, row " << y;
+    for (int x = 0; x <= destra; ++x)
+      EXPECT_EQ(meta(g.at(x, basso), false), codice(CORNICE)) << "bottom edge, column " << x;
+
     std::vector<std::pair<int, int>> posti;
     for (const Voce& v : voci) {
-      posti.push_back(trova(g, v.testo));
-      ASSERT_GE(posti.back().first, 0) << v.testo;
-      EXPECT_EQ(g.at(posti.back().first, posti.back().second).primo, codice(v.colore)) << v.testo;
-      EXPECT_EQ(g.at(posti.back().first, posti.back().second).fondo, codice(f.sfondo)) << v.testo;
+      const auto p = trova(g, v.testo);
+      posti.push_back(p);
+      ASSERT_GE(p.first, 0) << v.testo;
+      EXPECT_EQ(g.at(p.first, p.second).primo, codice(v.colore)) << v.testo;
+      EXPECT_EQ(g.at(p.first, p.second).fondo, codice(SFONDO)) << v.testo;
+      EXPECT_TRUE(p.first > 0 && p.first + static_cast<int>(std::strlen(v.testo)) <= destra &&
+                  p.second > 0 && p.second < basso)
+          << v.testo << " not inside the frame";
     }
+    for (std::size_t i = 2; i < posti.size(); ++i)
+      EXPECT_EQ(posti[i].second - posti[i - 1].second, posti[1].second - posti[0].second)
+          << voci[i].testo << ": rows unevenly spaced";
     auto campione = [&](std::pair<int, int> posto, int colore) {
-      for (int x = 0; x < posto.first; ++x)
-        for (bool sopra : {true, false})
-          if (meta(g.at(x, posto.second), sopra) == codice(colore)) return true;
+      for (int x = 1; x < posto.first; ++x)
+        if (meta(g.at(x, posto.second), true) == codice(colore)) return true;
       return false;
     };
-    for (std::size_t i = 0; i < std::size(voci); ++i) {
+    for (std::size_t i = 1; i < std::size(voci); ++i) {
       EXPECT_TRUE(campione(posti[i], voci[i].colore)) << voci[i].testo << ": no sample on its row";
-      if (voci[i].colore == CORNICE) continue;
-      for (std::size_t j = 0; j < std::size(voci); ++j)
-        if (j != i) {
+      for (std::size_t j = 1; j < std::size(voci); ++j)
+        if (j != i && voci[j].colore != voci[i].colore) {
           EXPECT_FALSE(campione(posti[j], voci[i].colore))
               << voci[i].testo << "'s colour beside " << voci[j].testo;
         }
     }
-    // Outside the legend's frame (its rows stretched by at most three), the
-    // data's red shows only as markers.
-    const int fineX = 201 * c.colonne / pareggio::LARGHEZZA + 1, fineY = 111 * c.righe / pareggio::ALTEZZA + 3;
-    std::vector<int> croci;
+    auto nellaLegenda = [&](std::pair<int, int> k) { return k.first <= destra && k.second <= basso; };
+    auto colore = [&](const schermo::Cella& k) {
+      for (int q = 0; q < 16; ++q)
+        if (codice(q) == k.primo) return q;
+      return -1;
+    };
+
+    // The markers: the data's on chart 1 (where the mean's does not share
+    // the cell: it matters more), the origin's on both.
+    std::set<std::pair<int, int>> dati;
+    if (grafico == 1) {
+      const auto medio = cella(run.mediax / run.numDati, run.mediay / run.numDati);
+      for (const pareggio::punto& p : run.dati) {
+        const auto k = cella(p.x, p.y);
+        if (nellaLegenda(k)) continue;
+        const schermo::Cella& x = g.at(k.first, k.second);
+        EXPECT_EQ(x.carattere, "\u00d7") << "no marker for (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(colore(x), k == medio ? MEDIO : DATI) << "(" << p.x << ", " << p.y << ")";
+        if (k != medio) dati.insert(k);
+      }
+    }
+    const auto [ox, oy] = cella(0, 0);
+    if (!dati.count({ox, oy})) {
+      EXPECT_EQ(g.at(ox, oy).carattere, "\u00d7") << "no marker at the origin";
+      EXPECT_EQ(colore(g.at(ox, oy)), ASSI);
+    }
+    // Each axis that is drawn (the extent reaches zero across it) lies in
+    // the origin's row or column: more of its cells there than in the rows
+    // or columns beside it.
+    auto asse = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= c.colonne || y >= c.righe) return 0;
+      const schermo::Cella& k = g.at(x, y);
+      return int{meta(k, true) == codice(ASSI) || meta(k, false) == codice(ASSI) ||
+                 (k.carattere == "\u00d7" && k.fondo == codice(ASSI))};
+    };
+    auto lungo = [&](int x0, int y0, int dx, int dy) {
+      int n = 0;
+      for (int x = x0, y = y0; x < c.colonne && y < c.righe; x += dx, y += dy) n += asse(x, y);
+      return n;
+    };
+    using pareggio::minX, pareggio::maxX, pareggio::minY, pareggio::maxY;
+    for (int d : {-1, 1}) {
+      if (minY <= 0 && 0 <= maxY) {
+        EXPECT_GT(lungo(0, oy, 1, 0), lungo(0, oy + d, 1, 0)) << "x axis off the origin's row";
+      }
+      if (minX <= 0 && 0 <= maxX) {
+        EXPECT_GT(lungo(ox, 0, 0, 1), lungo(ox + d, 0, 0, 1)) << "y axis off the origin's column";
+      }
+    }
+
+    // Red outside the legend is the data's markers, one a cell, no more.
+    int croci = 0;
     for (int y = 0; y < c.righe; ++y)
       for (int x = 0; x < c.colonne; ++x) {
+        if (nellaLegenda({x, y})) continue;
         const schermo::Cella& k = g.at(x, y);
         if (k.carattere == "\u00d7") {
-          int colore = -1;
-          for (int q = 0; q < 16; ++q)
-            if (codice(q) == k.primo) colore = q;
-          croci.push_back(colore);
-          EXPECT_EQ(k.fondo, codice(f.sfondo));
-        } else if (x > fineX || y > fineY) {
-          for (bool sopra : {true, false}) EXPECT_NE(meta(k, sopra), codice(4)) << "red block at " << x << "," << y;
+          croci += colore(k) == DATI;
+          continue;
         }
+        for (bool sopra : {true, false})
+          EXPECT_NE(meta(k, sopra), codice(DATI)) << "red block at " << x << "," << y;
       }
-    std::sort(croci.begin(), croci.end());
-    if (!c.dialogo->marcatori.empty()) {
-      const auto& attesi = c.dialogo->marcatori[static_cast<std::size_t>(grafico - 1)];
-      EXPECT_EQ(croci, std::vector<int>(attesi.begin(), attesi.end()));
-    } else {
-      EXPECT_FALSE(croci.empty());
-      for (int k : croci) EXPECT_TRUE(k == 3 || k == 4 || k == 6) << "marker colour " << k;
-    }
+    EXPECT_EQ(croci, static_cast<int>(dati.size()));
     tasto();
   }
   terminaEVerifica();

@@ -33,6 +33,8 @@ struct Stato {
   std::int16_t risultato = grOk;
   Tavolozza tavolozza{};
   std::vector<TestoScritto> testi;
+  std::vector<PixelScritto> pixelScritti;
+  std::vector<RiquadroScritto> riquadri;
   std::unique_ptr<Presentazione> adattatore;
   std::int16_t driver = DETECT;  // the adapter that opened
   unsigned attese = 0;           // key waits since opening
@@ -62,6 +64,23 @@ void prendiPagineDelloSchermo() noexcept {
 }
 
 Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }
+
+// What the frame tells of the drawing calls since the last clear. Out of
+// memory, a call is drawn but not told: an adapter then shows it from the
+// pixels alone.
+template <typename T>
+void tieni(std::vector<T>& v, const T& chiamata) noexcept {
+  try {
+    v.push_back(chiamata);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void dimenticaChiamate() noexcept {
+  stato.testi.clear();
+  stato.pixelScritti.clear();
+  stato.riquadri.clear();
+}
 
 void registra(ChiamataDisegno::Tipo tipo, std::uint8_t colore, std::int16_t x1 = 0,
               std::int16_t y1 = 0, std::int16_t x2 = 0, std::int16_t y2 = 0,
@@ -149,7 +168,7 @@ void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path) {
   stato.tavolozza = d.tavolozza;
   prendiPagineDelloSchermo();
   schermo.fill(0);
-  stato.testi.clear();
+  dimenticaChiamate();
   stato.colore = 15;
   stato.sfondo = 0;
   stato.attese = 0;
@@ -177,7 +196,7 @@ std::int16_t getmaxy() noexcept { return ALTEZZA - 1; }
 
 void cleardevice() noexcept {
   schermo.fill(0);
-  stato.testi.clear();
+  dimenticaChiamate();
   registra(ChiamataDisegno::Tipo::pulisci, 0);
 }
 
@@ -190,6 +209,7 @@ void setcolor(std::int16_t colore) noexcept { stato.colore = indice(colore); }
 
 void putpixel(std::int16_t x, std::int16_t y, std::int16_t colore) noexcept {
   tracciaPunto(quadro(), x, y, indice(colore));
+  tieni(stato.pixelScritti, PixelScritto{x, y, indice(colore)});
   registra(ChiamataDisegno::Tipo::punto, indice(colore), x, y);
 }
 
@@ -204,6 +224,7 @@ void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) n
   tracciaLinea(q, r, t, r, b, stato.colore);
   tracciaLinea(q, r, b, l, b, stato.colore);
   tracciaLinea(q, l, b, l, t, stato.colore);
+  tieni(stato.riquadri, RiquadroScritto{l, t, r, b, stato.colore});
   registra(ChiamataDisegno::Tipo::rettangolo, stato.colore, l, t, r, b);
 }
 
@@ -238,7 +259,8 @@ void abbandonaGrafica() noexcept {
 
 Fotogramma fotogrammaCorrente() {
   stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
-  return Fotogramma{schermo, &stato.tavolozza, stato.sfondo, stato.testi, stato.titolo};
+  return Fotogramma{schermo,       &stato.tavolozza,   stato.sfondo,  stato.testi,
+                    stato.titolo, stato.pixelScritti, stato.riquadri};
 }
 
 bool attendiTastoGrafico() {

@@ -33,6 +33,19 @@ struct TestoScritto {
   std::string testo;
 };
 
+// A pixel set with putpixel, and a frame drawn with rectangle, since the
+// last clear: adapters that cannot show single pixels (terminal symbols)
+// find the markers and the frames here as they were drawn, whatever was
+// drawn over them later.
+struct PixelScritto {
+  std::int16_t x, y;
+  std::uint8_t colore;
+};
+struct RiquadroScritto {
+  std::int16_t sinistra, alto, destra, basso;
+  std::uint8_t colore;
+};
+
 // One complete picture to show.
 struct Fotogramma {
   std::span<const std::uint8_t> pixel;  // LARGHEZZA x ALTEZZA indices, row-major
@@ -40,6 +53,8 @@ struct Fotogramma {
   std::uint8_t sfondo;  // index 0 shows as this colour
   std::span<const TestoScritto> testi;
   std::string_view titolo;  // names the program and the chart
+  std::span<const PixelScritto> pixelScritti = {};
+  std::span<const RiquadroScritto> riquadri = {};
 
   // The colour a person sees at (x, y), with the background applied.
   Rgb rgb(int x, int y) const noexcept;

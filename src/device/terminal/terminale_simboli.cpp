@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -20,11 +20,62 @@ namespace {
 constexpr char32_t META_SUPERIORE = U'\u2580';
 constexpr char32_t CROCE = U'\u00D7';
 constexpr int MEZZE = 2;
+// The device writes each character of a text in an 8 x 8 cell of its font.
+constexpr int LATO_CARATTERE = 8;
 
-// What a cell shows, as palette indices (0: the background).
+// What a cell shows, as palette indices (0: the background): a space shows
+// fondo, the upper-half block primo over fondo, any other character primo
+// on fondo.
 struct Cella {
   char32_t carattere = ' ';
   std::uint8_t primo = 0, fondo = 0;
+};
+
+struct Griglia {
+  int colonne = 0, righe = 0;
+  std::vector<Cella> celle;
+  std::array<std::uint8_t, 16> rango{};
+  Tavolozza colori{};  // index 0 as the background
+
+  Cella& at(std::int64_t x, std::int64_t y) {
+    return celle[static_cast<std::size_t>(y) * static_cast<std::size_t>(colonne) +
+                 static_cast<std::size_t>(x)];
+  }
+  bool dentro(std::int64_t x, std::int64_t y) const noexcept {
+    return x >= 0 && y >= 0 && x < colonne && y < righe;
+  }
+  // Gives one half of a cell a colour, the other half keeping what it
+  // shows (a character's cell shows its background in both).
+  void metà(std::int64_t x, std::int64_t y, bool sopra, std::uint8_t colore) {
+    if (!dentro(x, y)) return;
+    Cella& c = at(x, y);
+    std::uint8_t alto = c.carattere == META_SUPERIORE ? c.primo : c.fondo;
+    std::uint8_t basso = c.fondo;
+    (sopra ? alto : basso) = colore;
+    c = {alto == basso ? U' ' : META_SUPERIORE, alto, basso};
+  }
+  void scrivi(std::int64_t x, std::int64_t y, std::string_view testo, std::uint8_t colore) {
+    for (std::size_t k = 0; k < testo.size(); ++k) {
+      const std::int64_t cx = x + static_cast<std::int64_t>(k);
+      if (!dentro(cx, y)) continue;
+      const auto car = static_cast<unsigned char>(testo[k]);
+      at(cx, y) = {car >= 0x20 && car < 0x7F ? car : U'?', colore, 0};
+    }
+  }
+};
+
+// The picture's pixels to cells: linear, so that whatever was drawn lies in
+// the cell that holds its pixel.
+struct Scala {
+  int colonne, righe;
+  std::int64_t colonna(std::int64_t x) const noexcept { return x * colonne / LARGHEZZA; }
+  std::int64_t riga(std::int64_t y) const noexcept { return y * righe / ALTEZZA; }
+  std::int64_t mezza(std::int64_t y) const noexcept { return y * righe * MEZZE / ALTEZZA; }
+  // Rounded, for where a text starts: a label never lands on its own
+  // marker's cell.
+  std::int64_t colonnaTesto(std::int64_t x) const noexcept {
+    return (x * colonne + LARGHEZZA / 2) / LARGHEZZA;
+  }
 };
 
 struct Marcatore {
@@ -32,53 +83,140 @@ struct Marcatore {
   std::uint8_t colore;
 };
 
-// The device marks a point with five pixels in an X, and a line drawn
-// later may cover up to two of them. An X is taken where its middle is
-// drawn and one colour holds three of its four corners (one line never
-// does), unless all nine pixels around are that colour (an area); of
-// overlapping ones, the most complete. Its pixels in that colour are taken
-// out of the picture and the point kept, to be shown as one character
-// wherever it falls.
-std::vector<Marcatore> togliMarcatori(Immagine& im, const std::array<std::uint8_t, 16>& rango) {
-  static constexpr std::array<std::pair<int, int>, 5> CROCE_PIXEL{
-      {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {0, 0}}};
-  struct Candidato {
-    Marcatore m;
-    int punti;
-  };
-  std::vector<Candidato> trovati;
-  for (int y = 1; y + 1 < im.altezza; ++y)
-    for (int x = 1; x + 1 < im.larghezza; ++x) {
-      if (rango[im.at(x, y)] == 0) continue;
-      const std::array<std::uint8_t, 4> angoli = {im.at(x - 1, y - 1), im.at(x + 1, y + 1),
-                                                  im.at(x + 1, y - 1), im.at(x - 1, y + 1)};
-      for (std::size_t i = 0; i < 2; ++i) {
-        const std::uint8_t colore = angoli[i];
-        if (rango[colore] == 0 || std::count(angoli.begin(), angoli.end(), colore) < 3) continue;
-        bool area = true;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) area = area && im.at(x + dx, y + dy) == colore;
-        if (area) break;
-        const int punti = static_cast<int>(std::count(angoli.begin(), angoli.end(), colore)) +
-                          (im.at(x, y) == colore);
-        const auto vicino = std::find_if(trovati.begin(), trovati.end(), [&](const Candidato& c) {
-          return std::abs(c.m.x - x) <= 2 && std::abs(c.m.y - y) <= 2;
-        });
-        if (vicino == trovati.end()) trovati.push_back({{x, y, colore}, punti});
-        else if (vicino->punti < punti) *vicino = {{x, y, colore}, punti};
-        break;
-      }
-    }
+// The device marks a point with five putpixel calls in an X, one after the
+// other and in one colour: found among the pixels it was told of, so that a
+// marker is one whatever was drawn over it later.
+std::vector<Marcatore> marcatoriDi(std::span<const PixelScritto> p) {
   std::vector<Marcatore> m;
-  for (const Candidato& c : trovati) {
-    m.push_back(c.m);
-    for (auto [dx, dy] : CROCE_PIXEL) {
-      auto& v = im.indici[static_cast<std::size_t>(c.m.y + dy) * static_cast<std::size_t>(im.larghezza) +
-                          static_cast<std::size_t>(c.m.x + dx)];
-      if (v == c.m.colore) v = 0;
+  constexpr std::size_t CINQUE = 5;
+  for (std::size_t i = 0; i + CINQUE <= p.size();) {
+    const std::span<const PixelScritto> c = p.subspan(i, CINQUE);
+    int x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    bool croce = true;
+    for (const PixelScritto& q : c) {
+      croce = croce && q.colore == c[0].colore;
+      x0 = std::min<int>(x0, q.x), x1 = std::max<int>(x1, q.x);
+      y0 = std::min<int>(y0, q.y), y1 = std::max<int>(y1, q.y);
+    }
+    croce = croce && x1 - x0 == 2 && y1 - y0 == 2;
+    const int cx = x0 + 1, cy = y0 + 1;
+    int centro = 0, angoli = 0;
+    for (const PixelScritto& q : c) {
+      if (q.x == cx && q.y == cy) ++centro;
+      else if (q.x != cx && q.y != cy) angoli |= 1 << ((q.x > cx) * 2 + (q.y > cy));
+    }
+    if (croce && centro == 1 && angoli == 0b1111) {
+      m.push_back({cx, cy, c[0].colore});
+      i += CINQUE;
+    } else {
+      ++i;
     }
   }
   return m;
+}
+
+bool nelloSchermo(std::int64_t x, std::int64_t y) noexcept {
+  return x >= 0 && y >= 0 && x < LARGHEZZA && y < ALTEZZA;
+}
+
+// Takes the markers' pixels out of the picture where they still show the
+// marker's colour, except where a line of that colour runs through (its
+// pixels on both sides, in a row or a column, and not a marker's own): the
+// axis under the origin's marker stays whole.
+void togliMarcatori(Immagine& im, std::span<const Marcatore> marcatori) {
+  static constexpr std::array<std::pair<int, int>, 5> CROCE_PIXEL{
+      {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}};
+  std::vector<bool> suo(im.indici.size(), false);
+  auto indice = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza) +
+           static_cast<std::size_t>(x);
+  };
+  for (const Marcatore& m : marcatori)
+    for (auto [dx, dy] : CROCE_PIXEL)
+      if (nelloSchermo(m.x + dx, m.y + dy)) suo[indice(m.x + dx, m.y + dy)] = true;
+  auto linea = [&](int x, int y, std::uint8_t c) {
+    return nelloSchermo(x, y) && im.at(x, y) == c && !suo[indice(x, y)];
+  };
+  std::vector<std::size_t> via;
+  for (const Marcatore& m : marcatori)
+    for (auto [dx, dy] : CROCE_PIXEL) {
+      const int x = m.x + dx, y = m.y + dy;
+      if (!nelloSchermo(x, y) || im.at(x, y) != m.colore) continue;
+      const bool attraversato = (linea(x - 1, y, m.colore) && linea(x + 1, y, m.colore)) ||
+                                (linea(x, y - 1, m.colore) && linea(x, y + 1, m.colore));
+      if (!attraversato) via.push_back(indice(x, y));
+    }
+  for (std::size_t i : via) im.indici[i] = 0;
+}
+
+// The picture reduced to colonne x (2 righe) blocks: each block keeps its
+// most important colour, so a one-pixel line never vanishes.
+std::vector<std::uint8_t> blocchi(const Immagine& im, const std::array<std::uint8_t, 16>& rango,
+                                  const Scala& s) {
+  const auto larghe = static_cast<std::size_t>(s.colonne);
+  std::vector<std::uint8_t> b(larghe * static_cast<std::size_t>(s.righe * MEZZE), 0);
+  std::vector<std::size_t> colonna(static_cast<std::size_t>(im.larghezza));
+  for (int x = 0; x < im.larghezza; ++x)
+    colonna[static_cast<std::size_t>(x)] = static_cast<std::size_t>(s.colonna(x));
+  for (int y = 0; y < im.altezza; ++y) {
+    std::uint8_t* riga = &b[static_cast<std::size_t>(s.mezza(y)) * larghe];
+    const std::uint8_t* sorgente =
+        &im.indici[static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza)];
+    for (std::size_t x = 0; x < colonna.size(); ++x) {
+      std::uint8_t& meglio = riga[colonna[x]];
+      if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
+    }
+  }
+  return b;
+}
+
+// The colour of a line that runs down through block column x of cell row
+// y (both its blocks and the blocks next to them above and below), unless
+// it is the marker's own; else 0.
+std::uint8_t lineaVerticale(const std::vector<std::uint8_t>& b, std::size_t larghe, std::int64_t x,
+                            std::int64_t y, std::uint8_t marcatore) {
+  const std::int64_t alte = static_cast<std::int64_t>(b.size() / larghe);
+  auto blocco = [&](std::int64_t h) {
+    return b[static_cast<std::size_t>(std::clamp<std::int64_t>(h, 0, alte - 1)) * larghe +
+             static_cast<std::size_t>(x)];
+  };
+  const std::uint8_t c = blocco(MEZZE * y);
+  for (std::int64_t h = MEZZE * y - 1; h <= MEZZE * y + MEZZE; ++h)
+    if (blocco(h) != c) return 0;
+  return c == marcatore ? 0 : c;
+}
+
+std::int64_t larghezzaTesto(const TestoScritto& t) noexcept {
+  return LATO_CARATTERE * static_cast<std::int64_t>(t.testo.size());
+}
+
+// A frame with texts inside it (the legend) is shown as one unit: its texts
+// each on a row of their own, evenly spaced as they were drawn, whatever
+// drawn level with a text to its left (a sample) on the text's row, and
+// the frame around them all, widened and lengthened where the texts need
+// it.
+struct Unita {
+  RiquadroScritto riquadro;
+  std::vector<std::size_t> testi;  // indices into the frame's texts, top to bottom
+};
+
+std::vector<Unita> unitaDi(const Fotogramma& f, std::vector<bool>& nellUnita) {
+  std::vector<Unita> u;
+  for (const RiquadroScritto& r : f.riquadri) {
+    Unita n{r, {}};
+    for (std::size_t i = 0; i < f.testi.size(); ++i) {
+      const TestoScritto& t = f.testi[i];
+      if (!nellUnita[i] && t.x > r.sinistra && t.y > r.alto && t.x + larghezzaTesto(t) <= r.destra &&
+          t.y + LATO_CARATTERE <= r.basso)
+        n.testi.push_back(i);
+    }
+    if (n.testi.empty()) continue;
+    for (std::size_t i : n.testi) nellUnita[i] = true;
+    std::stable_sort(n.testi.begin(), n.testi.end(),
+                     [&](std::size_t a, std::size_t b) { return f.testi[a].y < f.testi[b].y; });
+    u.push_back(std::move(n));
+  }
+  return u;
 }
 
 // Where a text goes: its first column and its row; riga < 0 if not shown.
@@ -86,18 +224,109 @@ struct Posto {
   std::int64_t colonna = 0, riga = -1;
 };
 
-// Each text at its scaled place; one that would share a row with an earlier
-// one moves down a row, as often as needed.
-std::vector<Posto> postiDeiTesti(std::span<const TestoScritto> testi, int colonne, int righe) {
+struct Campione {
+  std::uint8_t colore = 0;  // 0: none
+};
+
+// The unit's layout, and its frame and samples taken out of the picture
+// (they are drawn again in cells).
+struct DisegnoUnita {
+  std::int64_t sinistra, alto, destra, basso;  // the frame's cells
+  std::uint8_t colore;
+  std::vector<Posto> posti;          // for each of the unit's texts
+  std::vector<Campione> campioni;    // likewise
+};
+
+DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
+                     const std::array<std::uint8_t, 16>& rango, const Scala& s) {
+  const RiquadroScritto& r = u.riquadro;
+  DisegnoUnita d{std::clamp<std::int64_t>(s.colonna(std::max<int>(r.sinistra, 0)), 0, s.colonne - 1),
+                 std::clamp<std::int64_t>(s.riga(std::max<int>(r.alto, 0)), 0, s.righe - 1),
+                 0,
+                 0,
+                 static_cast<std::uint8_t>(r.colore & 0x0F),
+                 {},
+                 {}};
+  // The samples: the most important colour drawn left of each text, level
+  // with it, inside the frame.
+  for (std::size_t i : u.testi) {
+    const TestoScritto& t = f.testi[i];
+    Campione c;
+    for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
+      for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x)
+        if (rango[im.at(x, y)] > rango[c.colore]) c.colore = im.at(x, y);
+    if (c.colore != 0)
+      for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
+        for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x) {
+          auto& p = im.indici[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)];
+          if (p == c.colore) p = 0;
+        }
+    d.campioni.push_back(c);
+  }
+  // The texts: the first a row below the top edge, each next one as many
+  // rows below the one before as it was drawn below it, at least one.
+  std::int64_t destra = s.colonna(std::min<int>(r.destra, LARGHEZZA - 1));
+  std::int64_t riga = d.alto + 1, yPrima = 0;
+  for (std::size_t k = 0; k < u.testi.size(); ++k) {
+    const TestoScritto& t = f.testi[u.testi[k]];
+    const std::int64_t centro = std::int64_t{t.y} + LATO_CARATTERE / 2;
+    if (k == 0) riga = std::max(riga, s.riga(centro));
+    else riga += std::max<std::int64_t>(1, std::llround(static_cast<double>(t.y - yPrima) * s.righe / ALTEZZA));
+    yPrima = t.y;
+    const std::int64_t colonna =
+        std::max(d.sinistra + 1 + (d.campioni[k].colore != 0), s.colonnaTesto(t.x));
+    d.posti.push_back({colonna, riga});
+    destra = std::max(destra, colonna + static_cast<std::int64_t>(t.testo.size()));
+  }
+  d.destra = std::min<std::int64_t>(destra, s.colonne - 1);
+  d.basso = std::min<std::int64_t>(std::max(s.riga(std::min<int>(r.basso, ALTEZZA - 1)), riga + 1),
+                                   s.righe - 1);
+  // The frame's own pixels: its edges where they still show its colour.
+  auto togli = [&](int x, int y) {
+    if (!nelloSchermo(x, y)) return;
+    auto& p = im.indici[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)];
+    if (p == d.colore) p = 0;
+  };
+  for (int x = std::max<int>(0, r.sinistra); x <= std::min<int>(LARGHEZZA - 1, r.destra); ++x)
+    togli(x, r.alto), togli(x, r.basso);
+  for (int y = std::max<int>(0, r.alto); y <= std::min<int>(ALTEZZA - 1, r.basso); ++y)
+    togli(r.sinistra, y), togli(r.destra, y);
+  return d;
+}
+
+void disegnaUnita(Griglia& g, const DisegnoUnita& d, const Unita& u, const Fotogramma& f) {
+  for (std::int64_t x = d.sinistra; x <= d.destra; ++x) {
+    g.metà(x, d.alto, true, d.colore);
+    g.metà(x, d.basso, false, d.colore);
+  }
+  for (std::int64_t y = d.alto; y <= d.basso; ++y)
+    for (const std::int64_t x : {d.sinistra, d.destra}) {
+      g.metà(x, y, true, d.colore);
+      g.metà(x, y, false, d.colore);
+    }
+  for (std::size_t k = 0; k < u.testi.size(); ++k) {
+    const Posto& p = d.posti[k];
+    if (p.riga >= d.basso) continue;  // no room left in a terminal this small
+    if (d.campioni[k].colore != 0)
+      for (std::int64_t x = d.sinistra + 1; x < p.colonna; ++x) g.metà(x, p.riga, true, d.campioni[k].colore);
+    const TestoScritto& t = f.testi[u.testi[k]];
+    g.scrivi(p.colonna, p.riga, t.testo, static_cast<std::uint8_t>(t.colore & 0x0F));
+  }
+}
+
+// Each text outside a unit at its scaled place; one that would share a row
+// with an earlier one moves down a row, as often as needed.
+std::vector<Posto> postiDeiTesti(std::span<const TestoScritto> testi, const std::vector<bool>& saltati,
+                                 const Scala& s) {
   std::vector<Posto> posti(testi.size());
   for (std::size_t i = 0; i < testi.size(); ++i) {
+    if (saltati[i]) continue;
     const TestoScritto& t = testi[i];
-    const std::int64_t centro = std::int64_t{t.y} + 4;
+    const std::int64_t centro = std::int64_t{t.y} + LATO_CARATTERE / 2;
     if (centro < 0 || centro >= ALTEZZA) continue;
     const std::int64_t n = static_cast<std::int64_t>(t.testo.size());
-    // Rounded, so a label never lands on its own marker's cell.
-    const std::int64_t col = (std::int64_t{t.x} * colonne + LARGHEZZA / 2) / LARGHEZZA;
-    std::int64_t riga = centro * righe / ALTEZZA;
+    const std::int64_t col = s.colonnaTesto(t.x);
+    std::int64_t riga = s.riga(centro);
     auto preso = [&](std::int64_t r) {
       for (std::size_t j = 0; j < i; ++j) {
         const Posto& o = posti[j];
@@ -106,76 +335,52 @@ std::vector<Posto> postiDeiTesti(std::span<const TestoScritto> testi, int colonn
       }
       return false;
     };
-    while (riga + 1 < righe && preso(riga)) ++riga;
+    while (riga + 1 < s.righe && preso(riga)) ++riga;
     posti[i] = {col, riga};
   }
   return posti;
 }
 
-// The picture's rows to the cells' rows: linear, but bent so that each
-// text's middle falls in the middle of the row the text was given.
-class MappaVerticale {
- public:
-  MappaVerticale(std::span<const TestoScritto> testi, std::span<const Posto> posti, int righe) {
-    std::vector<std::pair<double, double>> ancore;
-    for (std::size_t i = 0; i < testi.size(); ++i)
-      if (posti[i].riga >= 0)
-        ancore.emplace_back(testi[i].y + 4.0, static_cast<double>(posti[i].riga) + 0.5);
-    std::stable_sort(ancore.begin(), ancore.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    punti_.emplace_back(0.0, 0.0);
-    for (const auto& a : ancore)
-      if (a.first > punti_.back().first && a.second > punti_.back().second && a.second < righe)
-        punti_.push_back(a);
-    punti_.emplace_back(static_cast<double>(ALTEZZA), static_cast<double>(righe));
-  }
+Griglia grigliaDi(const Fotogramma& f, int colonne, int righe) {
+  const Scala s{std::clamp(colonne, 1, LARGHEZZA), std::clamp(righe, 1, ALTEZZA / MEZZE)};
+  Immagine im = immagineDi(f);
+  togliTesti(im, f.testi);
+  Griglia g{s.colonne, s.righe, {}, ranghi(im), im.colori};
+  const std::vector<Marcatore> marcatori = marcatoriDi(f.pixelScritti);
+  togliMarcatori(im, marcatori);
+  std::vector<bool> nellUnita(f.testi.size(), false);
+  const std::vector<Unita> unita = unitaDi(f, nellUnita);
+  std::vector<DisegnoUnita> disegni;
+  for (const Unita& u : unita) disegni.push_back(disponi(u, f, im, g.rango, s));
+  const std::vector<Posto> posti = postiDeiTesti(f.testi, nellUnita, s);
 
-  // Rows, fractional, at the picture's row y.
-  double righe(int y) const noexcept {
-    const double v = y;
-    std::size_t i = 1;
-    while (i + 1 < punti_.size() && punti_[i].first <= v) ++i;
-    const auto [y0, u0] = punti_[i - 1];
-    const auto [y1, u1] = punti_[i];
-    return u0 + (v - y0) * (u1 - u0) / (y1 - y0);
-  }
-
- private:
-  std::vector<std::pair<double, double>> punti_;  // (picture row, cell rows), both rising
-};
-
-int limita(double v, int massimo) noexcept {
-  return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(massimo)));
-}
-
-// The picture reduced to colonne x (2 righe) blocks along the map: each
-// block keeps its most important colour, so a one-pixel line never
-// vanishes; a block row that no picture row reaches (where the map
-// stretches) repeats the one above, so vertical lines stay whole.
-std::vector<std::uint8_t> blocchi(const Immagine& im, const MappaVerticale& mappa,
-                                  const std::array<std::uint8_t, 16>& rango, int colonne, int righe) {
-  const int alte = righe * MEZZE;
-  const auto larghe = static_cast<std::size_t>(colonne);
-  std::vector<std::uint8_t> b(larghe * static_cast<std::size_t>(alte), 0);
-  std::vector<bool> raggiunta(static_cast<std::size_t>(alte), false);
-  std::vector<std::size_t> colonna(static_cast<std::size_t>(im.larghezza));
-  for (int x = 0; x < im.larghezza; ++x)
-    colonna[static_cast<std::size_t>(x)] =
-        static_cast<std::size_t>(std::int64_t{x} * colonne / im.larghezza);
-  for (int y = 0; y < im.altezza; ++y) {
-    const int h = limita(mappa.righe(y) * MEZZE, alte - 1);
-    raggiunta[static_cast<std::size_t>(h)] = true;
-    std::uint8_t* riga = &b[static_cast<std::size_t>(h) * larghe];
-    const std::uint8_t* sorgente = &im.indici[static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza)];
-    for (std::size_t x = 0; x < colonna.size(); ++x) {
-      std::uint8_t& meglio = riga[colonna[x]];
-      if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
+  const std::vector<std::uint8_t> b = blocchi(im, g.rango, s);
+  const auto larghe = static_cast<std::size_t>(s.colonne);
+  g.celle.resize(larghe * static_cast<std::size_t>(s.righe));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(s.righe); ++y)
+    for (std::size_t x = 0; x < larghe; ++x) {
+      const std::uint8_t sopra = b[(2 * y) * larghe + x], sotto = b[(2 * y + 1) * larghe + x];
+      g.celle[y * larghe + x] = {sopra == sotto ? U' ' : META_SUPERIORE, sopra, sotto};
     }
+  // Then, as the device drew them over the layers: the markers, the texts,
+  // and the units last. Two markers in one cell show the one that matters
+  // more; a marker on a vertical line (an axis) keeps the line as its
+  // background, so that the line runs on through it.
+  std::vector<std::uint8_t> marcata(g.celle.size(), 0);
+  for (const Marcatore& m : marcatori) {
+    if (!nelloSchermo(m.x, m.y)) continue;
+    const std::int64_t x = s.colonna(m.x), y = s.riga(m.y);
+    const std::size_t i = static_cast<std::size_t>(y) * larghe + static_cast<std::size_t>(x);
+    if (marcata[i] && g.rango[marcata[i]] >= g.rango[m.colore]) continue;
+    marcata[i] = m.colore;
+    g.celle[i] = {CROCE, m.colore, lineaVerticale(b, larghe, x, y, m.colore)};
   }
-  for (int h = 1; h < alte; ++h)
-    if (!raggiunta[static_cast<std::size_t>(h)])
-      std::copy_n(&b[static_cast<std::size_t>(h - 1) * larghe], larghe, &b[static_cast<std::size_t>(h) * larghe]);
-  return b;
+  for (std::size_t i = 0; i < f.testi.size(); ++i)
+    if (posti[i].riga >= 0)
+      g.scrivi(posti[i].colonna, posti[i].riga, f.testi[i].testo,
+               static_cast<std::uint8_t>(f.testi[i].colore & 0x0F));
+  for (std::size_t k = 0; k < unita.size(); ++k) disegnaUnita(g, disegni[k], unita[k], f);
+  return g;
 }
 
 // One code point of the basic plane (all that is written here) as UTF-8.
@@ -271,55 +476,16 @@ int indice256(Rgb c) noexcept {
 }
 
 std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe, Colori colori) {
-  colonne = std::clamp(colonne, 1, LARGHEZZA);
-  righe = std::clamp(righe, 1, ALTEZZA / MEZZE);
-  Immagine im = immagineDi(f);
-  togliTesti(im, f.testi);
-  const std::array<std::uint8_t, 16> rango = ranghi(im);
-  const std::vector<Marcatore> marcatori = togliMarcatori(im, rango);
-  const std::vector<Posto> posti = postiDeiTesti(f.testi, colonne, righe);
-  const MappaVerticale mappa(f.testi, posti, righe);
-  const std::vector<std::uint8_t> b = blocchi(im, mappa, rango, colonne, righe);
-
-  const auto larghe = static_cast<std::size_t>(colonne);
-  std::vector<Cella> celle(larghe * static_cast<std::size_t>(righe));
-  for (std::size_t y = 0; y < static_cast<std::size_t>(righe); ++y)
-    for (std::size_t x = 0; x < larghe; ++x) {
-      const std::uint8_t sopra = b[(2 * y) * larghe + x], sotto = b[(2 * y + 1) * larghe + x];
-      celle[y * larghe + x] = {sopra == sotto ? U' ' : META_SUPERIORE, sopra, sotto};
-    }
-  // The markers, then the texts over them as the device wrote them over
-  // the layers. Two markers in one cell show the one that matters more.
-  std::vector<std::uint8_t> marcata(celle.size(), 0);
-  for (const Marcatore& m : marcatori) {
-    const auto x = static_cast<std::size_t>(std::int64_t{m.x} * colonne / LARGHEZZA);
-    const auto y = static_cast<std::size_t>(limita(mappa.righe(m.y), righe - 1));
-    const std::size_t i = y * larghe + x;
-    if (marcata[i] && rango[marcata[i]] >= rango[m.colore]) continue;
-    marcata[i] = m.colore;
-    celle[i] = {CROCE, m.colore, 0};
-  }
-
-  for (std::size_t i = 0; i < f.testi.size(); ++i) {
-    const Posto& p = posti[i];
-    if (p.riga < 0) continue;
-    const std::string& testo = f.testi[i].testo;
-    for (std::size_t k = 0; k < testo.size(); ++k) {
-      const std::int64_t x = p.colonna + static_cast<std::int64_t>(k);
-      if (x < 0 || x >= colonne) continue;
-      const auto car = static_cast<unsigned char>(testo[k]);
-      celle[static_cast<std::size_t>(p.riga) * larghe + static_cast<std::size_t>(x)] = {
-          car >= 0x20 && car < 0x7F ? car : U'?', static_cast<std::uint8_t>(f.testi[i].colore & 0x0F), 0};
-    }
-  }
-  const Tinte tinte(colori, im.colori, f.sfondo);
+  const Griglia g = grigliaDi(f, colonne, righe);
+  const Tinte tinte(colori, g.colori, f.sfondo);
   std::string s;
-  s.reserve(celle.size() * (colori == Colori::ansi16 ? 12 : 24));
-  for (int y = 0; y < righe; ++y) {
+  s.reserve(g.celle.size() * (colori == Colori::ansi16 ? 12 : 24));
+  const auto larghe = static_cast<std::size_t>(g.colonne);
+  for (int y = 0; y < g.righe; ++y) {
     s += "\x1b[" + std::to_string(y + 1) + ";1H";
     int primo = -1, fondo = -1;
     for (std::size_t x = 0; x < larghe; ++x) {
-      const Cella& c = celle[static_cast<std::size_t>(y) * larghe + x];
+      const Cella& c = g.celle[static_cast<std::size_t>(y) * larghe + x];
       // A space shows only its background: its foreground need not change.
       const bool spazio = c.carattere == ' ';
       const bool cambiaPrimo = !spazio && c.primo != primo;
@@ -338,6 +504,31 @@ std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe, Colori c
     }
   }
   s += "\x1b[0m";
+  return s;
+}
+
+std::string disegnaTestoSemplice(const Fotogramma& f, int colonne, int righe) {
+  // One character for each colour, so that a line and its legend sample
+  // look alike without any colour; the background is blank.
+  static constexpr std::array<char, 16> CARATTERE = {' ', '=', '-', 'o', '#', '%', '+', ',',
+                                                     ';', '~', '"', '^', '*', '&', '\'', '@'};
+  const Griglia g = grigliaDi(f, colonne, righe);
+  auto tratto = [&](std::uint8_t i) { return g.rango[i] == 0 ? ' ' : CARATTERE[i & 0x0F]; };
+  std::string s;
+  const auto larghe = static_cast<std::size_t>(g.colonne);
+  for (int y = 0; y < g.righe; ++y) {
+    std::string riga;
+    for (std::size_t x = 0; x < larghe; ++x) {
+      const Cella& c = g.celle[static_cast<std::size_t>(y) * larghe + x];
+      if (c.carattere == CROCE) riga += 'x';
+      else if (c.carattere == META_SUPERIORE)
+        riga += tratto(g.rango[c.primo] >= g.rango[c.fondo] ? c.primo : c.fondo);
+      else if (c.carattere == ' ') riga += tratto(c.fondo);
+      else riga += static_cast<char>(c.carattere);
+    }
+    riga.erase(riga.find_last_not_of(' ') + 1);
+    s += riga + '\n';
+  }
   return s;
 }
 

@@ -1,11 +1,13 @@
 // The picture as coloured characters, for terminals without graphics. Each
 // cell shows two blocks of a reduction that keeps every line (the upper one
 // as the foreground of an upper-half block, the lower one as its
-// background), each marker as one `×` in its colour, and each text as real
-// characters in its colour. Where texts would share a row (the legend's
-// entries are closer than a cell at 24 rows) the picture is stretched
-// between them, so that each text gets a row of its own and whatever was
-// drawn level with a text (the legend's colour samples) stays on its row.
+// background); whatever was drawn lies in the cell that holds its pixel.
+// Each marker (the five pixels of an X the device was told to set) is one
+// `×` in its colour, and each text real characters in its colour. A frame
+// with texts inside (the legend) is one unit: each of its texts on a row of
+// its own, evenly spaced, with whatever was drawn level with it on its
+// left (its colour sample) on its row, and the frame whole around them,
+// drawn over what lies beneath as the device drew it last.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +38,12 @@ int indice256(Rgb c) noexcept;
 // reset at the end.
 std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe,
                            Colori colori = Colori::ansi16);
+
+// The same cells as plain ASCII for a terminal that takes no escape
+// sequence at all: no colour and no cursor move, one line of colonne
+// characters at most for each of the righe rows, each ended by a line feed.
+// A line shows as one character for its colour, the same as its legend
+// sample, a marker as `x`, a text as itself.
+std::string disegnaTestoSemplice(const Fotogramma& f, int colonne, int righe);
 
 }  // namespace pareggio
