@@ -66,9 +66,10 @@ int diversi(const schermo::Figura& a, const schermo::Figura& b, bool esatto) {
 // One run: the dialogue piped in, the keys and the replies on the terminal.
 class Terminale : public testing::Test {
  protected:
+  // tuttoIlTerminale: keeps what reached the terminal before the charts too.
   void avvia(unsigned short colonne = 80, unsigned short righe = 24, unsigned short px = 0,
              unsigned short py = 0, const std::string& ingresso = ESEMPIO,
-             std::map<std::string, std::string> ambiente = {}) {
+             std::map<std::string, std::string> ambiente = {}, bool tuttoIlTerminale = false) {
     prova::Opzioni o;
     o.ambiente = std::move(ambiente);
     o.argv = {prova::programma("pareggio")};
@@ -81,7 +82,7 @@ class Terminale : public testing::Test {
     p_ = std::make_unique<prova::Processo>(std::move(o));
     capo_ = std::make_unique<dialogo::AltroCapo>(*p_);
     ASSERT_TRUE(p_->attendi(p_->inUscita("Premi un tasto per terminare\n")));
-    p_->svuotaTerminale();
+    if (!tuttoIlTerminale) p_->svuotaTerminale();
     p_->scrivi(" ");
   }
   // Waits for the adapter's query and answers it (nothing: a silent one).
@@ -562,6 +563,33 @@ TEST_P(SimboliVeri, LegendaEMarcatoriDiconoIlVero) {
 
 INSTANTIATE_TEST_SUITE_P(Terminali, SimboliVeri, testing::ValuesIn(casiSimboli()),
                          [](const auto& i) { return nome(i.param); });
+
+// A terminal that says it is dumb gets not one escape sequence, from the
+// report's key to the end: each chart as plain lines, a row less than the
+// screen, printed once, keys as usual, the same status.
+TEST_F(Terminale, MutoSoloTestoSemplice) {
+  avvia(80, 24, 0, 0, ESEMPIO, {{"TERM", "dumb"}, {"COLORTERM", "truecolor"}}, true);
+  for (const char* ultimo : {"Punto_medio", "PEq"}) {
+    ASSERT_TRUE(p_->attendi(p_->alTerminale(ultimo))) << ultimo << "\n" << p_->terminale();
+    tasto();
+  }
+  p_->attendi(p_->finito(), 10s);
+  const auto stato = p_->stato();
+  ASSERT_TRUE(stato) << "did not end";
+  EXPECT_EQ(*stato, 0);
+  const std::string& t = p_->terminale();
+  EXPECT_EQ(t.find('\x1b'), std::string::npos) << t;
+  for (const char c : t)
+    EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F)) << "not plain ASCII: " << int(c);
+  // Two charts of 23 lines, no line wider than the screen.
+  std::size_t righe = 0;
+  for (std::size_t i = 0, fine; (fine = t.find("\r\n", i)) != std::string::npos; i = fine + 2, ++righe)
+    EXPECT_LE(fine - i, 80u);
+  EXPECT_EQ(righe, 2u * 23u);
+  for (const char* testo : {"Legenda:", "Retta_dei_ricavi", "Punto_medio", "Pm", "PEq", "x"})
+    EXPECT_NE(t.find(testo), std::string::npos) << testo;
+  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
+}
 
 struct Uscita {
   const char* nome;

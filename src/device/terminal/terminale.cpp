@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "device/presentation/presentazione.h"
 #include "device/terminal/libreria_sixel.h"
@@ -58,7 +59,14 @@ std::string schermoVuoto(std::int64_t righe) {
   return std::string(static_cast<std::size_t>(std::max<std::int64_t>(righe, 1)), '\n') + "\x1b[H\x1b[J";
 }
 
-enum class Tipo { sixel, kitty, simboli };
+// testo: a terminal that says it is dumb (TERM=dumb, as Emacs's shell
+// buffer and serial consoles set it) takes no escape sequence at all: it
+// gets each chart as plain lines of text, printed once, and nothing else.
+enum class Tipo { sixel, kitty, simboli, testo };
+
+bool terminaleMuto(const char* term) noexcept {
+  return term != nullptr && std::string_view(term) == "dumb";
+}
 
 // What the kernel says of the terminal's size. Pixel sizes stay 0 when not
 // told; every count is as the kernel holds it (at most 65535).
@@ -116,6 +124,10 @@ std::pair<int, int> dimensioneCheEntra(std::int64_t larghezza, std::int64_t alte
 class Terminale final : public Presentazione {
  public:
   Terminale() {
+    if (terminaleMuto(std::getenv("TERM"))) {
+      tipo_ = Tipo::testo;
+      return;
+    }
     tty::impostaSequenzaUscita(ESCI);
     tty::impostaSequenzaRipresa(ENTRA);
     // The screen first, so that a terminal that prints the query instead of
@@ -132,6 +144,7 @@ class Terminale final : public Presentazione {
   }
 
   ~Terminale() override {
+    if (tipo_ == Tipo::testo) return;
     std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
     s += ESCI;
     if (svuota_) s += schermoVuoto(misura().righe);
@@ -171,10 +184,11 @@ class Terminale final : public Presentazione {
         else scartaFrammento(lettore_);
         continue;
       }
-      // A resize, or the continue after a stop: the chart again.
+      // A resize, or the continue after a stop: the chart again (plain
+      // text stays where it was printed).
       if (p[1].revents & POLLIN) {
         avviso_.svuota();
-        mostra(f);
+        if (tipo_ != Tipo::testo) mostra(f);
       }
       if (p[0].revents) leggiDalTerminale(0);
     }
@@ -225,6 +239,15 @@ class Terminale final : public Presentazione {
 
   void mostra(const Fotogramma& f) {
     const Misure m = misura();
+    if (tipo_ == Tipo::testo) {
+      // A row less than the screen, so that the chart's first row is still
+      // on it after the last line feed.
+      const std::int64_t righe = std::max<std::int64_t>(1, m.righe - 1);
+      if (!tty::scrivi(disegnaTestoSemplice(f, static_cast<int>(std::min<std::int64_t>(m.colonne, LARGHEZZA)),
+                                             static_cast<int>(std::min<std::int64_t>(righe, ALTEZZA)))))
+        perso_ = true;
+      return;
+    }
     std::string s = tipo_ == Tipo::kitty ? KITTY_CANCELLA : "";
     s += "\x1b[0m\x1b[H\x1b[2J";
     if (tipo_ == Tipo::simboli) {
