@@ -2,6 +2,7 @@
 // synthetic frames: what a terminal decodes is what the device drew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -283,14 +284,24 @@ TEST(Simboli, TestiComeCaratteriNelLoroColore) {
 }
 
 // A terminal of any size gets exactly its cells, never a row more (which
-// would scroll the chart away).
+// would scroll the chart away); as plain text, exactly its lines, none
+// wider than the screen, in ASCII with no control but the line feeds.
 TEST(Simboli, RiempieLoSchermoSenzaScorrere) {
-  const Fotogramma f = esempio::grafico(2);
-  for (auto [c, r] : {std::pair{80, 24}, {132, 43}, {20, 6}, {1, 1}}) {
-    const std::string s = disegnaSimboli(f, c, r);
-    EXPECT_EQ(s.find("\n"), std::string::npos);
-    EXPECT_NE(s.find("\x1b[" + std::to_string(r) + ";1H"), std::string::npos);
-    EXPECT_EQ(s.find("\x1b[" + std::to_string(r + 1) + ";1H"), std::string::npos);
+  for (int grafico : {1, 2}) {
+    const Fotogramma f = esempio::grafico(grafico);
+    for (auto [c, r] : {std::pair{80, 24}, {132, 43}, {20, 6}, {7, 3}, {2, 2}, {1, 1}, {640, 240},
+                        {639, 239}, {300, 100}}) {
+      const std::string s = disegnaSimboli(f, c, r);
+      EXPECT_EQ(s.find("\n"), std::string::npos);
+      EXPECT_NE(s.find("\x1b[" + std::to_string(r) + ";1H"), std::string::npos);
+      EXPECT_EQ(s.find("\x1b[" + std::to_string(r + 1) + ";1H"), std::string::npos);
+      const std::string t = disegnaTestoSemplice(f, c, r);
+      EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), r) << c << "x" << r;
+      for (std::size_t i = 0, fine; (fine = t.find('\n', i)) != std::string::npos; i = fine + 1)
+        EXPECT_LE(fine - i, static_cast<std::size_t>(c)) << c << "x" << r;
+      EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](char k) { return k == '\n' || (k >= 0x20 && k < 0x7F); }))
+          << c << "x" << r;
+    }
   }
 }
 

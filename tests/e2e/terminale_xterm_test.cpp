@@ -178,6 +178,15 @@ Trovata cerca(const prova::Immagine& w, const pareggio::Fotogramma& f) {
   return t;
 }
 
+// Waits until the window shows the chart reduced whole; what was found last.
+Trovata attendiRidotto(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogramma& f) {
+  Trovata v;
+  for (const auto fine = std::chrono::steady_clock::now() + 15s;
+       std::chrono::steady_clock::now() < fine && v.diversi != 0; std::this_thread::sleep_for(100ms))
+    if (const auto w = x.cattura(id)) v = cerca(*w, f);
+  return v;
+}
+
 TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
   const auto [colonne, righe] = GetParam();
   prova::Xvfb x(1920, 1200);
@@ -195,11 +204,7 @@ TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
   ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   for (int g = 1; g <= 2; ++g) {
     const pareggio::Fotogramma f = esempio::grafico(g);
-    Trovata v;
-    for (const auto fine = std::chrono::steady_clock::now() + 15s;
-         std::chrono::steady_clock::now() < fine && v.diversi != 0;
-         std::this_thread::sleep_for(100ms))
-      if (const auto w = x.cattura(*id)) v = cerca(*w, f);
+    const Trovata v = attendiRidotto(x, *id, f);
     EXPECT_EQ(v.diversi, 0) << "chart " << g << " at " << v.x << "," << v.y << " " << v.larghezza << "x"
                             << v.altezza;
     EXPECT_EQ(v.x, BORDO) << "chart " << g;
@@ -237,11 +242,7 @@ TEST(Xterm, IlRapportoRestaNelloScorrimento) {
   ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   for (int g = 1; g <= 2; ++g) {
     const pareggio::Fotogramma f = esempio::grafico(g);
-    Trovata v;
-    for (const auto fine = std::chrono::steady_clock::now() + 15s;
-         std::chrono::steady_clock::now() < fine && v.diversi != 0;
-         std::this_thread::sleep_for(100ms))
-      if (const auto w = x.cattura(*id)) v = cerca(*w, f);
+    const Trovata v = attendiRidotto(x, *id, f);
     EXPECT_EQ(v.diversi, 0) << "chart " << g;
     ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   }
