@@ -187,17 +187,13 @@ struct Posto {
   std::int64_t colonna = 0, riga = -1;
 };
 
-struct Campione {
-  std::uint8_t colore = 0;  // 0: none
-};
-
 // The unit's layout, and its frame and samples taken out of the picture
 // (they are drawn again in cells).
 struct DisegnoUnita {
   std::int64_t sinistra, alto, destra, basso;  // the frame's cells
   std::uint8_t colore;
   std::vector<Posto> posti;          // for each of the unit's texts
-  std::vector<Campione> campioni;    // likewise
+  std::vector<std::uint8_t> campioni;  // likewise, each sample's colour (0: none)
 };
 
 DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
@@ -214,15 +210,15 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
   // with it, inside the frame.
   for (std::size_t i : u.testi) {
     const TestoScritto& t = f.testi[i];
-    Campione c;
+    std::uint8_t c = 0;
     for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
       for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x)
-        if (rango[im.at(x, y)] > rango[c.colore]) c.colore = im.at(x, y);
-    if (c.colore != 0)
+        if (rango[im.at(x, y)] > rango[c]) c = im.at(x, y);
+    if (c != 0)
       for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
         for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x) {
           auto& p = im.indici[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)];
-          if (p == c.colore) p = 0;
+          if (p == c) p = 0;
         }
     d.campioni.push_back(c);
   }
@@ -237,7 +233,7 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
     else riga += std::max<std::int64_t>(1, std::llround(static_cast<double>(t.y - yPrima) * s.righe / ALTEZZA));
     yPrima = t.y;
     const std::int64_t colonna =
-        std::max(d.sinistra + 1 + (d.campioni[k].colore != 0), s.colonnaTesto(t.x));
+        std::max(d.sinistra + 1 + (d.campioni[k] != 0), s.colonnaTesto(t.x));
     d.posti.push_back({colonna, riga});
     destra = std::max(destra, colonna + static_cast<std::int64_t>(t.testo.size()));
   }
@@ -270,8 +266,8 @@ void disegnaUnita(Griglia& g, const DisegnoUnita& d, const Unita& u, const Fotog
   for (std::size_t k = 0; k < u.testi.size(); ++k) {
     const Posto& p = d.posti[k];
     if (p.riga >= d.basso) continue;  // no room left in a terminal this small
-    if (d.campioni[k].colore != 0)
-      for (std::int64_t x = d.sinistra + 1; x < p.colonna; ++x) g.metà(x, p.riga, true, d.campioni[k].colore);
+    if (d.campioni[k] != 0)
+      for (std::int64_t x = d.sinistra + 1; x < p.colonna; ++x) g.metà(x, p.riga, true, d.campioni[k]);
     const TestoScritto& t = f.testi[u.testi[k]];
     g.scrivi(p.colonna, p.riga, t.testo, static_cast<std::uint8_t>(t.colore & 0x0F));
   }
