@@ -2,11 +2,9 @@
 // background, the key wait and closing.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "device/core/grafica.h"
 #include "device/presentation/presentazione.h"
@@ -91,50 +89,25 @@ TEST_F(Stato, PuliziaRiportaTuttoAlloSfondo) {
   EXPECT_EQ(getcolor(), 9);  // the colour is not the screen's
 }
 
-// The frame tells of the markers drawn since the last clear: five
-// putpixel calls in a row, in one colour, in an X (in any order; where
-// they fall off the screen too); and of the frames drawn.
-TEST_F(Stato, IlFotogrammaDiceMarcatoriERiquadri) {
-  using Pixel = std::array<int, 3>;  // x, y, colour
-  const std::vector<Pixel> croce = {{9, 9, 4}, {11, 9, 4}, {10, 10, 4}, {9, 11, 4}, {11, 11, 4}};
-  struct Caso {
-    const char* nome;
-    std::vector<Pixel> pixel;
-    bool lineaInMezzo;  // a line drawn after the second pixel
-    std::vector<Pixel> marcatori;
-  };
-  const Caso casi[] = {
-      {"croce", croce, false, {{10, 10, 4}}},
-      {"altro_ordine", {{10, 10, 4}, {11, 11, 4}, {9, 9, 4}, {9, 11, 4}, {11, 9, 4}}, false, {{10, 10, 4}}},
-      {"fuori_dallo_schermo", {{-1, -1, 3}, {1, -1, 3}, {0, 0, 3}, {-1, 1, 3}, {1, 1, 3}}, false, {{0, 0, 3}}},
-      {"due_di_seguito", {{9, 9, 4}, {11, 9, 4}, {10, 10, 4}, {9, 11, 4}, {11, 11, 4},
-                          {19, 9, 3}, {21, 9, 3}, {20, 10, 3}, {19, 11, 3}, {21, 11, 3}}, false,
-       {{10, 10, 4}, {20, 10, 3}}},
-      {"in_fila", {{9, 10, 4}, {10, 10, 4}, {11, 10, 4}, {12, 10, 4}, {13, 10, 4}}, false, {}},
-      {"due_colori", {{9, 9, 4}, {11, 9, 4}, {10, 10, 12}, {9, 11, 4}, {11, 11, 4}}, false, {}},
-      {"con_i_lati", {{9, 9, 4}, {10, 9, 4}, {10, 10, 4}, {9, 11, 4}, {11, 11, 4}}, false, {}},
-      {"interrotta", croce, true, {}},
-  };
-  for (const Caso& c : casi) {
-    cleardevice();
-    for (std::size_t i = 0; i < c.pixel.size(); ++i) {
-      putpixel(static_cast<std::int16_t>(c.pixel[i][0]), static_cast<std::int16_t>(c.pixel[i][1]),
-               static_cast<std::int16_t>(c.pixel[i][2]));
-      if (c.lineaInMezzo && i == 1) line(0, 300, 600, 300);
-    }
-    std::vector<Pixel> visti;
-    for (const MarcatoreScritto& m : fotogrammaCorrente().marcatori) visti.push_back({m.x, m.y, m.colore});
-    EXPECT_EQ(visti, c.marcatori) << c.nome;
-  }
+// The frame tells of the pixels set and the frames drawn since the last
+// clear, as they were called (off the screen too).
+TEST_F(Stato, IlFotogrammaDicePixelERiquadri) {
+  putpixel(10, 10, 4);
+  putpixel(-1, 500, 19);
   setcolor(4);
   rectangle(0, 0, 200, 110);
   const Fotogramma f = fotogrammaCorrente();
+  ASSERT_EQ(f.pixelScritti.size(), 2u);
+  EXPECT_EQ(f.pixelScritti[0].x, 10);
+  EXPECT_EQ(f.pixelScritti[1].x, -1);
+  EXPECT_EQ(f.pixelScritti[1].y, 500);
+  EXPECT_EQ(f.pixelScritti[1].colore, 3);
   ASSERT_EQ(f.riquadri.size(), 1u);
   EXPECT_EQ(f.riquadri[0].destra, 200);
   EXPECT_EQ(f.riquadri[0].basso, 110);
   EXPECT_EQ(f.riquadri[0].colore, 4);
   cleardevice();
-  EXPECT_TRUE(fotogrammaCorrente().marcatori.empty());
+  EXPECT_TRUE(fotogrammaCorrente().pixelScritti.empty());
   EXPECT_TRUE(fotogrammaCorrente().riquadri.empty());
 }
 

@@ -26,15 +26,19 @@ constexpr const Tavolozza& TAVOLOZZA = TAVOLOZZA_VGA16;
 struct Quadro {
   std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(LARGHEZZA * ALTEZZA, 0);
   std::vector<TestoScritto> testi;
-  std::vector<MarcatoreScritto> marcatori;
+  std::vector<PixelScritto> scritti;
   std::uint8_t sfondo = 15;
   void metti(int x, int y, std::uint8_t c) { pixel[static_cast<std::size_t>(y * LARGHEZZA + x)] = c; }
-  // As the charts mark a point, and the device tells of it.
-  void marcatore(int x, int y, std::uint8_t c) {
-    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) metti(x + dx, y + dy, c);
-    marcatori.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), c});
+  // A pixel set as putpixel sets it, and told of.
+  void scrivi(int x, int y, std::uint8_t c) {
+    metti(x, y, c);
+    scritti.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), c});
   }
-  Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova", marcatori}; }
+  // As the charts mark a point: five putpixel calls.
+  void marcatore(int x, int y, std::uint8_t c) {
+    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) scrivi(x + dx, y + dy, c);
+  }
+  Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova", scritti}; }
 };
 
 // The test vectors of RFC 4648: padding, and every byte value's place.
@@ -200,9 +204,11 @@ TEST(Simboli, LineaDiUnPixelEMarcatoreVisibiliIn80x24) {
   EXPECT_EQ(metà(g.at(10, 20), true), 15);
 }
 
-// A marker is shown from what the device drew, not from what shows of its
-// pixels: a line drawn over its centre and two corners leaves it a marker,
-// and a vertical line of another colour runs on through the marker's cell.
+// A marker is found from the five pixels the device was told to set, one
+// after the other, not from what shows of them: a line drawn over its
+// centre and two corners leaves it a marker; told pixels that are not an X
+// of one colour are none; a vertical line of another colour runs on
+// through the marker's cell.
 TEST(Simboli, MarcatoriDaQuantoFuDisegnato) {
   struct Caso {
     const char* nome;
@@ -216,6 +222,23 @@ TEST(Simboli, MarcatoriDaQuantoFuDisegnato) {
          for (int x = 0; x < LARGHEZZA; ++x) q.metti(x, x - 300 < 0 ? 0 : (x - 300 > 479 ? 479 : x - 300), 12);
          q.metti(399, 99, 12), q.metti(400, 100, 12), q.metti(401, 101, 12);
        }, 1, 15},
+      {"altro_ordine", [](Quadro& q) {
+         for (auto [dx, dy] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1}}) q.scrivi(400 + dx, 100 + dy, 4);
+       }, 1, 15},
+      {"due_di_seguito", [](Quadro& q) {
+         q.marcatore(400, 100, 4);
+         q.marcatore(200, 300, 3);
+       }, 2, 15},
+      {"in_fila", [](Quadro& q) {
+         for (int k = -2; k <= 2; ++k) q.scrivi(400 + k, 100, 4);
+       }, 0, -1},
+      {"due_colori", [](Quadro& q) {
+         for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}})
+           q.scrivi(400 + dx, 100 + dy, dx == 0 ? 12 : 4);
+       }, 0, -1},
+      {"con_un_lato", [](Quadro& q) {
+         for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {0, 0}, {-1, 1}, {1, 1}}) q.scrivi(400 + dx, 100 + dy, 4);
+       }, 0, -1},
       {"sull_asse", [](Quadro& q) {
          for (int y = 0; y < ALTEZZA; ++y) q.metti(400, y, 6);
          q.marcatore(400, 100, 4);

@@ -5,7 +5,6 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <array>
 #include <exception>
 #include <memory>
@@ -34,10 +33,8 @@ struct Stato {
   std::int16_t risultato = grOk;
   Tavolozza tavolozza{};
   std::vector<TestoScritto> testi;
-  std::vector<MarcatoreScritto> marcatori;
+  std::vector<PixelScritto> pixelScritti;
   std::vector<RiquadroScritto> riquadri;
-  std::array<MarcatoreScritto, 5> ultimiPixel{};  // the putpixel calls just made
-  std::size_t pixelDiSeguito = 0;                 // how many of them
   std::unique_ptr<Presentazione> adattatore;
   std::int16_t driver = DETECT;  // the adapter that opened
   unsigned attese = 0;           // key waits since opening
@@ -68,11 +65,14 @@ void prendiPagineDelloSchermo() noexcept {
 
 Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }
 
-// What the frame tells of the drawing calls since the last clear. Out of
-// memory, a call is drawn but not told: an adapter then shows it from the
-// pixels alone.
+// What the frame tells of the drawing calls since the last clear, in a
+// program that carries a screen (pareggio-png never shows one and keeps
+// none). Out of memory, a call is drawn but not told: an adapter then shows
+// it from the pixels alone.
 template <typename T>
 void tieni(std::vector<T>& v, const T& chiamata) noexcept {
+  static const bool serve = SCHERMI.finestra != nullptr || SCHERMI.terminale != nullptr;
+  if (!serve) return;
   try {
     v.push_back(chiamata);
   } catch (const std::bad_alloc&) {
@@ -81,46 +81,8 @@ void tieni(std::vector<T>& v, const T& chiamata) noexcept {
 
 void dimenticaChiamate() noexcept {
   stato.testi.clear();
-  stato.marcatori.clear();
+  stato.pixelScritti.clear();
   stato.riquadri.clear();
-  stato.pixelDiSeguito = 0;
-}
-
-// Whether five pixels, in any order, are an X around the middle one's
-// place, all in one colour.
-bool croce(const std::array<MarcatoreScritto, 5>& p) noexcept {
-  int x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (const MarcatoreScritto& q : p) {
-    if (q.colore != p[0].colore) return false;
-    x0 = std::min<int>(x0, q.x), x1 = std::max<int>(x1, q.x);
-    y0 = std::min<int>(y0, q.y), y1 = std::max<int>(y1, q.y);
-  }
-  if (x1 - x0 != 2 || y1 - y0 != 2) return false;
-  unsigned visti = 0;  // the middle, then the four corners, one bit each
-  for (const MarcatoreScritto& q : p) {
-    const int dx = q.x - x0, dy = q.y - y0;
-    if (dx == 1 && dy == 1) visti |= 1u;
-    else if (dx != 1 && dy != 1) visti |= 2u << (dx + dy / 2);
-  }
-  return visti == 0b11111;
-}
-
-// A putpixel call, kept with the four before it: five in an X are a marker.
-void pixelDiUnMarcatore(MarcatoreScritto p) noexcept {
-  auto& u = stato.ultimiPixel;
-  if (stato.pixelDiSeguito == u.size()) {
-    std::copy(u.begin() + 1, u.end(), u.begin());
-    --stato.pixelDiSeguito;
-  }
-  u[stato.pixelDiSeguito++] = p;
-  if (stato.pixelDiSeguito == u.size() && croce(u)) {
-    // The corners pair off around the middle: the mean is the middle.
-    int x = 0, y = 0;
-    for (const MarcatoreScritto& q : u) x += q.x, y += q.y;
-    tieni(stato.marcatori, MarcatoreScritto{static_cast<std::int16_t>(x / 5),
-                                            static_cast<std::int16_t>(y / 5), p.colore});
-    stato.pixelDiSeguito = 0;
-  }
 }
 
 void registra(ChiamataDisegno::Tipo tipo, std::uint8_t colore, std::int16_t x1 = 0,
@@ -250,13 +212,12 @@ void setcolor(std::int16_t colore) noexcept { stato.colore = indice(colore); }
 
 void putpixel(std::int16_t x, std::int16_t y, std::int16_t colore) noexcept {
   tracciaPunto(quadro(), x, y, indice(colore));
-  pixelDiUnMarcatore(MarcatoreScritto{x, y, indice(colore)});
+  tieni(stato.pixelScritti, PixelScritto{x, y, indice(colore)});
   registra(ChiamataDisegno::Tipo::punto, indice(colore), x, y);
 }
 
 void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) noexcept {
   tracciaLinea(quadro(), x1, y1, x2, y2, stato.colore);
-  stato.pixelDiSeguito = 0;
   registra(ChiamataDisegno::Tipo::linea, stato.colore, x1, y1, x2, y2);
 }
 
@@ -267,7 +228,6 @@ void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) n
   tracciaLinea(q, r, b, l, b, stato.colore);
   tracciaLinea(q, l, b, l, t, stato.colore);
   tieni(stato.riquadri, RiquadroScritto{l, t, r, b, stato.colore});
-  stato.pixelDiSeguito = 0;
   registra(ChiamataDisegno::Tipo::rettangolo, stato.colore, l, t, r, b);
 }
 
@@ -285,7 +245,6 @@ void outtextxy(std::int16_t x, std::int16_t y, const char* testo) {
     if (sinistra >= LARGHEZZA) break;  // the rest lies off the screen
   }
   stato.testi.push_back(TestoScritto{x, y, stato.colore, s});
-  stato.pixelDiSeguito = 0;
   registra(ChiamataDisegno::Tipo::testo, stato.colore, x, y, 0, 0, &s);
 }
 
@@ -304,7 +263,7 @@ void abbandonaGrafica() noexcept {
 Fotogramma fotogrammaCorrente() {
   stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
   return Fotogramma{schermo,       &stato.tavolozza,   stato.sfondo,  stato.testi,
-                    stato.titolo, stato.marcatori, stato.riquadri};
+                    stato.titolo, stato.pixelScritti, stato.riquadri};
 }
 
 bool attendiTastoGrafico() {

@@ -33,12 +33,12 @@ struct TestoScritto {
   std::string testo;
 };
 
-// A marker and a frame drawn since the last clear, for adapters that
-// cannot show single pixels (terminal symbols): they show each as it was
-// drawn, whatever was drawn over its pixels later. A marker is five pixels
-// set with putpixel one after the other in one colour, in a 3 x 3 X around
-// (x, y): how the charts mark a point.
-struct MarcatoreScritto {
+// A pixel set with putpixel, and a frame drawn with rectangle, since the
+// last clear: a point's marker is five such pixels in an X, so adapters that
+// cannot show single pixels (terminal symbols) find the markers and the
+// legend's frame here as they were drawn, whatever was drawn over them
+// later.
+struct PixelScritto {
   std::int16_t x, y;
   std::uint8_t colore;
 };
@@ -54,7 +54,8 @@ struct Fotogramma {
   std::uint8_t sfondo;  // index 0 shows as this colour
   std::span<const TestoScritto> testi;
   std::string_view titolo;  // names the program and the chart
-  std::span<const MarcatoreScritto> marcatori = {};
+  // In the order drawn; none in a program that carries no screen.
+  std::span<const PixelScritto> pixelScritti = {};
   std::span<const RiquadroScritto> riquadri = {};
 
   // The colour a person sees at (x, y), with the background applied.

@@ -78,6 +78,43 @@ struct Scala {
   }
 };
 
+struct Marcatore {
+  int x, y;
+  std::uint8_t colore;
+};
+
+// The charts mark a point with five putpixel calls in an X, one after the
+// other and in one colour (in any order): found among the pixels the
+// device was told to set, so that a marker is one whatever was drawn over
+// it later.
+std::vector<Marcatore> marcatoriDi(std::span<const PixelScritto> p) {
+  constexpr std::size_t CINQUE = 5;
+  std::vector<Marcatore> m;
+  for (std::size_t i = 0; i + CINQUE <= p.size();) {
+    const std::span<const PixelScritto> c = p.subspan(i, CINQUE);
+    int x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    bool croce = true;
+    for (const PixelScritto& q : c) {
+      croce = croce && q.colore == c[0].colore;
+      x0 = std::min<int>(x0, q.x), x1 = std::max<int>(x1, q.x);
+      y0 = std::min<int>(y0, q.y), y1 = std::max<int>(y1, q.y);
+    }
+    unsigned visti = 0;  // the middle, then the four corners, one bit each
+    for (const PixelScritto& q : c) {
+      const int dx = q.x - x0, dy = q.y - y0;
+      if (dx == 1 && dy == 1) visti |= 1u;
+      else if (dx != 1 && dy != 1) visti |= 2u << (dx + dy / 2);
+    }
+    if (croce && x1 - x0 == 2 && y1 - y0 == 2 && visti == 0b11111) {
+      m.push_back({x0 + 1, y0 + 1, c[0].colore});
+      i += CINQUE;
+    } else {
+      ++i;
+    }
+  }
+  return m;
+}
+
 bool nelloSchermo(std::int64_t x, std::int64_t y) noexcept {
   return x >= 0 && y >= 0 && x < LARGHEZZA && y < ALTEZZA;
 }
@@ -86,7 +123,7 @@ bool nelloSchermo(std::int64_t x, std::int64_t y) noexcept {
 // marker's colour, except where a line of that colour runs through (its
 // pixels on both sides, in a row or a column, and not a marker's own): the
 // axis under the origin's marker stays whole.
-void togliMarcatori(Immagine& im, std::span<const MarcatoreScritto> marcatori) {
+void togliMarcatori(Immagine& im, std::span<const Marcatore> marcatori) {
   static constexpr std::array<std::pair<int, int>, 5> CROCE_PIXEL{
       {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}};
   std::vector<bool> suo(im.indici.size(), false);
@@ -94,14 +131,14 @@ void togliMarcatori(Immagine& im, std::span<const MarcatoreScritto> marcatori) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza) +
            static_cast<std::size_t>(x);
   };
-  for (const MarcatoreScritto& m : marcatori)
+  for (const Marcatore& m : marcatori)
     for (auto [dx, dy] : CROCE_PIXEL)
       if (nelloSchermo(m.x + dx, m.y + dy)) suo[indice(m.x + dx, m.y + dy)] = true;
   auto linea = [&](int x, int y, std::uint8_t c) {
     return nelloSchermo(x, y) && im.at(x, y) == c && !suo[indice(x, y)];
   };
   std::vector<std::size_t> via;
-  for (const MarcatoreScritto& m : marcatori)
+  for (const Marcatore& m : marcatori)
     for (auto [dx, dy] : CROCE_PIXEL) {
       const int x = m.x + dx, y = m.y + dy;
       if (!nelloSchermo(x, y) || im.at(x, y) != m.colore) continue;
@@ -305,7 +342,7 @@ Griglia grigliaDi(const Fotogramma& f, int colonne, int righe) {
   Immagine im = immagineDi(f);
   togliTesti(im, f.testi);
   Griglia g{s.colonne, s.righe, {}, ranghi(im), im.colori};
-  const std::span<const MarcatoreScritto> marcatori = f.marcatori;
+  const std::vector<Marcatore> marcatori = marcatoriDi(f.pixelScritti);
   togliMarcatori(im, marcatori);
   std::vector<bool> nellUnita(f.testi.size(), false);
   const std::vector<Unita> unita = unitaDi(f, nellUnita);
@@ -326,7 +363,7 @@ Griglia grigliaDi(const Fotogramma& f, int colonne, int righe) {
   // more; a marker on a vertical line (an axis) keeps the line as its
   // background, so that the line runs on through it.
   std::vector<std::uint8_t> marcata(g.celle.size(), 0);
-  for (const MarcatoreScritto& m : marcatori) {
+  for (const Marcatore& m : marcatori) {
     if (!nelloSchermo(m.x, m.y)) continue;
     const std::int64_t x = s.colonna(m.x), y = s.riga(m.y);
     const std::size_t i = static_cast<std::size_t>(y) * larghe + static_cast<std::size_t>(x);

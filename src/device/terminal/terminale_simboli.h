@@ -2,8 +2,8 @@
 // cell shows two blocks of a reduction that keeps every line (the upper one
 // as the foreground of an upper-half block, the lower one as its
 // background); whatever was drawn lies in the cell that holds its pixel.
-// Each marker the device drew is one `×` in its colour (whatever was drawn
-// over its pixels), and each text real characters in its colour. A frame
+// Each marker (the five pixels of an X the device was told to set, one
+// after the other) is one `×` in its colour, whatever was drawn over it, and each text real characters in its colour. A frame
 // with texts inside (the legend) is one unit: each of its texts on a row of
 // its own, evenly spaced, with whatever was drawn level with it on its
 // left (its colour sample) on its row, and the frame whole around them,
