@@ -591,6 +591,18 @@ TEST_F(Terminale, MutoSoloTestoSemplice) {
   EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
 }
 
+// Ended by a signal under its chart, a dumb terminal gets no escape
+// sequence either.
+TEST_F(Terminale, MutoInterrottoSenzaSequenze) {
+  avvia(80, 24, 0, 0, ESEMPIO, {{"TERM", "dumb"}}, true);
+  ASSERT_TRUE(p_->attendi(p_->alTerminale("Punto_medio")));
+  p_->segnale(SIGTERM);
+  p_->attendi(p_->finito(), 10s);
+  ASSERT_TRUE(p_->stato()) << "did not end";
+  EXPECT_EQ(p_->terminale().find('\x1b'), std::string::npos) << p_->terminale();
+  EXPECT_TRUE(dialogo::stessoModo(capo_->modo(), p_->modoIniziale())) << "termios changed";
+}
+
 struct Uscita {
   const char* nome;
   int segnale;  // 0: Ctrl-C typed on the terminal
