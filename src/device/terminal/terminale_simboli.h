@@ -3,11 +3,12 @@
 // as the foreground of an upper-half block, the lower one as its
 // background); whatever was drawn lies in the cell that holds its pixel.
 // Each marker (the five pixels of an X the device was told to set, one
-// after the other) is one `×` in its colour, whatever was drawn over it, and each text real characters in its colour. A frame
-// with texts inside (the legend) is one unit: each of its texts on a row of
-// its own, evenly spaced, with whatever was drawn level with it on its
-// left (its colour sample) on its row, and the frame whole around them,
-// drawn over what lies beneath as the device drew it last.
+// after the other) is one `×` in its colour, whatever was drawn over it,
+// and each text real characters in its colour. A frame with texts inside
+// (the legend) is one unit: each of its texts on a row of its own, evenly
+// spaced, with whatever was drawn level with it on its left (its colour
+// sample) on its row, and the frame whole around them, drawn over what
+// lies beneath as the device drew it last.
 #pragma once
 
 #include <cstdint>
