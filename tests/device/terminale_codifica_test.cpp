@@ -36,7 +36,8 @@ struct Quadro {
   }
   // As the charts mark a point: five putpixel calls.
   void marcatore(int x, int y, std::uint8_t c) {
-    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}) scrivi(x + dx, y + dy, c);
+    for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}})
+      scrivi(x + dx, y + dy, c);
   }
   Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova", scritti}; }
 };
@@ -217,42 +218,62 @@ TEST(Simboli, MarcatoriDaQuantoFuDisegnato) {
     int fondoCroce;  // the ANSI background of the × at (400, 100)
   };
   const Caso casi[] = {
-      {"coperto", [](Quadro& q) {
+      {"coperto",
+       [](Quadro& q) {
          q.marcatore(400, 100, 4);
-         for (int x = 0; x < LARGHEZZA; ++x) q.metti(x, x - 300 < 0 ? 0 : (x - 300 > 479 ? 479 : x - 300), 12);
+         for (int x = 0; x < LARGHEZZA; ++x)
+           q.metti(x, x - 300 < 0 ? 0 : (x - 300 > 479 ? 479 : x - 300), 12);
          q.metti(399, 99, 12), q.metti(400, 100, 12), q.metti(401, 101, 12);
-       }, 1, 15},
-      {"altro_ordine", [](Quadro& q) {
-         for (auto [dx, dy] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1}}) q.scrivi(400 + dx, 100 + dy, 4);
-       }, 1, 15},
-      {"due_di_seguito", [](Quadro& q) {
+       },
+       1, 15},
+      {"altro_ordine",
+       [](Quadro& q) {
+         for (auto [dx, dy] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1}})
+           q.scrivi(400 + dx, 100 + dy, 4);
+       },
+       1, 15},
+      {"due_di_seguito",
+       [](Quadro& q) {
          q.marcatore(400, 100, 4);
          q.marcatore(200, 300, 3);
-       }, 2, 15},
-      {"in_fila", [](Quadro& q) {
+       },
+       2, 15},
+      {"in_fila",
+       [](Quadro& q) {
          for (int k = -2; k <= 2; ++k) q.scrivi(400 + k, 100, 4);
-       }, 0, -1},
-      {"due_colori", [](Quadro& q) {
+       },
+       0, -1},
+      {"due_colori",
+       [](Quadro& q) {
          for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}})
            q.scrivi(400 + dx, 100 + dy, dx == 0 ? 12 : 4);
-       }, 0, -1},
-      {"con_un_lato", [](Quadro& q) {
-         for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {0, 0}, {-1, 1}, {1, 1}}) q.scrivi(400 + dx, 100 + dy, 4);
-       }, 0, -1},
-      {"sull_asse", [](Quadro& q) {
+       },
+       0, -1},
+      {"con_un_lato",
+       [](Quadro& q) {
+         for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {0, 0}, {-1, 1}, {1, 1}})
+           q.scrivi(400 + dx, 100 + dy, 4);
+       },
+       0, -1},
+      {"sull_asse",
+       [](Quadro& q) {
          for (int y = 0; y < ALTEZZA; ++y) q.metti(400, y, 6);
          q.marcatore(400, 100, 4);
-       }, 1, coloreAnsi(6)},
-      {"sull_asse_del_suo_colore", [](Quadro& q) {
+       },
+       1, coloreAnsi(6)},
+      {"sull_asse_del_suo_colore",
+       [](Quadro& q) {
          for (int y = 0; y < ALTEZZA; ++y) q.metti(400, y, 6);
          q.marcatore(400, 100, 6);
-       }, 1, 15},
+       },
+       1, 15},
   };
   for (const Caso& c : casi) {
     Quadro q;
     c.disegna(q);
     for (auto [colonne, righe] : {std::pair{80, 24}, {200, 60}, {300, 100}}) {
-      const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), colonne, righe), colonne, righe);
+      const auto g =
+          schermo::interpreta(disegnaSimboli(q.fotogramma(), colonne, righe), colonne, righe);
       int croci = 0;
       for (const schermo::Cella& k : g.celle) croci += k.carattere == "\u00d7";
       EXPECT_EQ(croci, c.croci) << c.nome << " " << colonne << "x" << righe;
@@ -303,8 +324,15 @@ TEST(Simboli, TestiComeCaratteriNelLoroColore) {
 TEST(Simboli, RiempieLoSchermoSenzaScorrere) {
   for (int grafico : {1, 2}) {
     const Fotogramma f = esempio::grafico(grafico);
-    for (auto [c, r] : {std::pair{80, 24}, {132, 43}, {20, 6}, {7, 3}, {2, 2}, {1, 1}, {640, 240},
-                        {639, 239}, {300, 100}}) {
+    for (auto [c, r] : {std::pair{80, 24},
+                        {132, 43},
+                        {20, 6},
+                        {7, 3},
+                        {2, 2},
+                        {1, 1},
+                        {640, 240},
+                        {639, 239},
+                        {300, 100}}) {
       const std::string s = disegnaSimboli(f, c, r);
       EXPECT_EQ(s.find("\n"), std::string::npos);
       EXPECT_NE(s.find("\x1b[" + std::to_string(r) + ";1H"), std::string::npos);
@@ -313,7 +341,8 @@ TEST(Simboli, RiempieLoSchermoSenzaScorrere) {
       EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), r) << c << "x" << r;
       for (std::size_t i = 0, fine; (fine = t.find('\n', i)) != std::string::npos; i = fine + 1)
         EXPECT_LE(fine - i, static_cast<std::size_t>(c)) << c << "x" << r;
-      EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](char k) { return k == '\n' || (k >= 0x20 && k < 0x7F); }))
+      EXPECT_TRUE(std::all_of(t.begin(), t.end(),
+                              [](char k) { return k == '\n' || (k >= 0x20 && k < 0x7F); }))
           << c << "x" << r;
     }
   }

@@ -15,12 +15,12 @@
 
 #include "charts/mappa.h"
 #include "device/core/vga16.h"
-#include "esempio.h"
-#include "stats/estremi.h"
-#include "terminale_schermo.h"
 #include "device/terminal/terminale_riduzione.h"
 #include "dialogo_esecuzione.h"
+#include "esempio.h"
 #include "processo.h"
+#include "stats/estremi.h"
+#include "terminale_schermo.h"
 #include "xvfb.h"
 
 namespace {
@@ -366,8 +366,8 @@ struct Dialogo {
 // together, one (7, 213.5) under the cost line's pixels.
 std::vector<pareggio::punto> ventiNegativi() {
   std::vector<pareggio::punto> p;
-  const float y[] = {-62.5f, -38, -9.5f, 14, 41.5f, 63, 92.5f, 113, 139.5f, 162,
-                     190, 213.5f, 238, 262.5f, 291, 312, 339.5f, 361, 389, 412.5f};
+  const float y[] = {-62.5f, -38,    -9.5f, 14,     41.5f, 63,  92.5f,  113, 139.5f, 162,
+                     190,    213.5f, 238,   262.5f, 291,   312, 339.5f, 361, 389,    412.5f};
   for (int i = 0; i < 20; ++i) p.push_back({static_cast<float>(i - 4), y[i]});
   return p;
 }
@@ -441,8 +441,9 @@ TEST_P(SimboliVeri, LegendaEMarcatoriDiconoIlVero) {
                      pareggio::yToScreen(y) * c.righe / pareggio::ALTEZZA};
   };
   struct Voce { const char* testo; int colore; };
-  const Voce voci[] = {{"Legenda:", 4}, {"Retta_dei_ricavi", 1}, {"Retta_dei_costi", 2},
-                       {"Retta_di_regressione", 12}, {"Dati_rilevati", 4}, {"Punto_medio", 3}};
+  const Voce voci[] = {{"Legenda:", 4},        {"Retta_dei_ricavi", 1},
+                       {"Retta_dei_costi", 2}, {"Retta_di_regressione", 12},
+                       {"Dati_rilevati", 4},   {"Punto_medio", 3}};
   constexpr int CORNICE = 4, DATI = 4, MEDIO = 3, ASSI = 6;
   for (int grafico = 1; grafico <= 2; ++grafico) {
     const schermo::Griglia g = schermo::interpreta(simboli(c.righe), c.colonne, c.righe);
@@ -492,7 +493,9 @@ TEST_P(SimboliVeri, LegendaEMarcatoriDiconoIlVero) {
               << voci[i].testo << "'s colour beside " << voci[j].testo;
         }
     }
-    auto nellaLegenda = [&](std::pair<int, int> k) { return k.first <= destra && k.second <= basso; };
+    auto nellaLegenda = [&](std::pair<int, int> k) {
+      return k.first <= destra && k.second <= basso;
+    };
     auto colore = [&](const schermo::Cella& k) {
       for (int q = 0; q < 16; ++q)
         if (codice(q) == k.primo) return q;
@@ -583,7 +586,8 @@ TEST_F(Terminale, MutoSoloTestoSemplice) {
     EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F)) << "not plain ASCII: " << int(c);
   // Two charts of 23 lines, no line wider than the screen.
   std::size_t righe = 0;
-  for (std::size_t i = 0, fine; (fine = t.find("\r\n", i)) != std::string::npos; i = fine + 2, ++righe)
+  for (std::size_t i = 0, fine; (fine = t.find("\r\n", i)) != std::string::npos;
+       i = fine + 2, ++righe)
     EXPECT_LE(fine - i, 80u);
   EXPECT_EQ(righe, 2u * 23u);
   for (const char* testo : {"Legenda:", "Retta_dei_ricavi", "Punto_medio", "Pm", "PEq", "x"})

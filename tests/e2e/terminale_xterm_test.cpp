@@ -182,7 +182,8 @@ Trovata cerca(const prova::Immagine& w, const pareggio::Fotogramma& f) {
 Trovata attendiRidotto(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogramma& f) {
   Trovata v;
   for (const auto fine = std::chrono::steady_clock::now() + 15s;
-       std::chrono::steady_clock::now() < fine && v.diversi != 0; std::this_thread::sleep_for(100ms))
+       std::chrono::steady_clock::now() < fine && v.diversi != 0;
+       std::this_thread::sleep_for(100ms))
     if (const auto w = x.cattura(id)) v = cerca(*w, f);
   return v;
 }
@@ -226,19 +227,23 @@ TEST(Xterm, IlRapportoRestaNelloScorrimento) {
   const prova::CartellaTemporanea d;
   const std::string stampa = d.percorso() + "/stampa";
   Xterm t(x.display(),
-          {"-hold", "-geometry", std::to_string(COLONNE) + "x" + std::to_string(RIGHE) + "+0+0", "-bg",
-           "black", "-fg", "white", "-xrm", "XTerm*printerCommand: cat > '" + stampa + "'", "-xrm",
-           "XTerm*printAttributes: 0", "-xrm",
+          {"-hold", "-geometry", std::to_string(COLONNE) + "x" + std::to_string(RIGHE) + "+0+0",
+           "-bg", "black", "-fg", "white", "-xrm", "XTerm*printerCommand: cat > '" + stampa + "'",
+           "-xrm", "XTerm*printAttributes: 0", "-xrm",
            "XTerm*VT100.translations: #override <Key>F12: print-everything()"});
   ASSERT_TRUE(t.avviato()) << "xterm did not start";
   const auto id = x.attendiFinestra(TITOLO, 15s);
   ASSERT_TRUE(id) << "no xterm window";
   // The report on the screen, then each chart, before its key.
-  EXPECT_EQ(x.attendiCattura(*id, [](const prova::Immagine& w) -> std::string {
-              for (const prova::Rgb8& p : w.pixel)
-                if (!(p == prova::Rgb8{0, 0, 0})) return "";
-              return "no report";
-            }, 15s), "");
+  EXPECT_EQ(x.attendiCattura(
+                *id,
+                [](const prova::Immagine& w) -> std::string {
+                  for (const prova::Rgb8& p : w.pixel)
+                    if (!(p == prova::Rgb8{0, 0, 0})) return "";
+                  return "no report";
+                },
+                15s),
+            "");
   ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   for (int g = 1; g <= 2; ++g) {
     const pareggio::Fotogramma f = esempio::grafico(g);
@@ -250,23 +255,30 @@ TEST(Xterm, IlRapportoRestaNelloScorrimento) {
   EXPECT_EQ(t.statoDelProgramma(), 0);
   // xterm may still be taking the last bytes: the screen shows nothing but
   // the cursor in its first cell before the scrollback is printed.
-  EXPECT_EQ(x.attendiCattura(*id, [](const prova::Immagine& w) -> std::string {
-              constexpr int CELLA_X = 6, CELLA_Y = 13;  // xterm's default font
-              for (int y = 0; y < w.altezza; ++y)
-                for (int x = 0; x < w.larghezza; ++x)
-                  if (!(w.at(x, y) == prova::Rgb8{0, 0, 0}) &&
-                      (x >= BORDO + CELLA_X || y >= BORDO + CELLA_Y))
-                    return "not empty at " + std::to_string(x) + "," + std::to_string(y);
-              return "";
-            }, 15s), "");
+  EXPECT_EQ(x.attendiCattura(
+                *id,
+                [](const prova::Immagine& w) -> std::string {
+                  constexpr int CELLA_X = 6, CELLA_Y = 13;  // xterm's default font
+                  for (int y = 0; y < w.altezza; ++y)
+                    for (int x = 0; x < w.larghezza; ++x)
+                      if (!(w.at(x, y) == prova::Rgb8{0, 0, 0}) &&
+                          (x >= BORDO + CELLA_X || y >= BORDO + CELLA_Y))
+                        return "not empty at " + std::to_string(x) + "," + std::to_string(y);
+                  return "";
+                },
+                15s),
+            "");
   ASSERT_TRUE(x.tasti(*id, {"key", "F12"}));
   std::vector<std::string> righe;
-  prova::attendi([&] {
-    righe.clear();
-    std::ifstream in(stampa);
-    for (std::string r; std::getline(in, r);) righe.push_back(r.substr(0, r.find_last_not_of(' ') + 1));
-    return righe.size() >= static_cast<std::size_t>(RIGHE);
-  }, 15s);
+  prova::attendi(
+      [&] {
+        righe.clear();
+        std::ifstream in(stampa);
+        for (std::string r; std::getline(in, r);)
+          righe.push_back(r.substr(0, r.find_last_not_of(' ') + 1));
+        return righe.size() >= static_cast<std::size_t>(RIGHE);
+      },
+      15s);
   ASSERT_GE(righe.size(), static_cast<std::size_t>(RIGHE)) << "nothing printed";
   const std::vector<std::string> schermo(righe.end() - RIGHE, righe.end());
   EXPECT_EQ(schermo, std::vector<std::string>(RIGHE, "")) << "the screen is not empty";

@@ -262,7 +262,7 @@ void abbandonaGrafica() noexcept {
 
 Fotogramma fotogrammaCorrente() {
   stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
-  return Fotogramma{schermo,       &stato.tavolozza,   stato.sfondo,  stato.testi,
+  return Fotogramma{schermo,      &stato.tavolozza,   stato.sfondo,  stato.testi,
                     stato.titolo, stato.pixelScritti, stato.riquadri};
 }
 

@@ -5,8 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +56,8 @@ constexpr const char* ESCI = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 // moves each line of it off the top. What a terminal may have below the
 // cursor is erased after.
 std::string schermoVuoto(std::int64_t righe) {
-  return std::string(static_cast<std::size_t>(std::max<std::int64_t>(righe, 1)), '\n') + "\x1b[H\x1b[J";
+  return std::string(static_cast<std::size_t>(std::max<std::int64_t>(righe, 1)), '\n') +
+         "\x1b[H\x1b[J";
 }
 
 // testo: a terminal that says it is dumb (TERM=dumb, as Emacs's shell
@@ -243,8 +244,9 @@ class Terminale final : public Presentazione {
       // A row less than the screen, so that the chart's first row is still
       // on it after the last line feed.
       const std::int64_t righe = std::max<std::int64_t>(1, m.righe - 1);
-      if (!tty::scrivi(disegnaTestoSemplice(f, static_cast<int>(std::min<std::int64_t>(m.colonne, LARGHEZZA)),
-                                             static_cast<int>(std::min<std::int64_t>(righe, ALTEZZA)))))
+      if (!tty::scrivi(disegnaTestoSemplice(
+              f, static_cast<int>(std::min<std::int64_t>(m.colonne, LARGHEZZA)),
+              static_cast<int>(std::min<std::int64_t>(righe, ALTEZZA)))))
         perso_ = true;
       return;
     }

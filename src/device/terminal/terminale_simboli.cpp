@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -206,8 +205,8 @@ std::vector<Unita> unitaDi(const Fotogramma& f, std::vector<bool>& nellUnita) {
     Unita n{r, {}};
     for (std::size_t i = 0; i < f.testi.size(); ++i) {
       const TestoScritto& t = f.testi[i];
-      if (!nellUnita[i] && t.x > r.sinistra && t.y > r.alto && t.x + larghezzaTesto(t) <= r.destra &&
-          t.y + LATO_CARATTERE <= r.basso)
+      if (!nellUnita[i] && t.x > r.sinistra && t.y > r.alto &&
+          t.x + larghezzaTesto(t) <= r.destra && t.y + LATO_CARATTERE <= r.basso)
         n.testi.push_back(i);
     }
     if (n.testi.empty()) continue;
@@ -229,20 +228,21 @@ struct Posto {
 struct DisegnoUnita {
   std::int64_t sinistra, alto, destra, basso;  // the frame's cells
   std::uint8_t colore;
-  std::vector<Posto> posti;          // for each of the unit's texts
+  std::vector<Posto> posti;            // for each of the unit's texts
   std::vector<std::uint8_t> campioni;  // likewise, each sample's colour (0: none)
 };
 
 DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
                      const std::array<std::uint8_t, 16>& rango, const Scala& s) {
   const RiquadroScritto& r = u.riquadro;
-  DisegnoUnita d{std::clamp<std::int64_t>(s.colonna(std::max<int>(r.sinistra, 0)), 0, s.colonne - 1),
-                 std::clamp<std::int64_t>(s.riga(std::max<int>(r.alto, 0)), 0, s.righe - 1),
-                 0,
-                 0,
-                 static_cast<std::uint8_t>(r.colore & 0x0F),
-                 {},
-                 {}};
+  DisegnoUnita d{
+      std::clamp<std::int64_t>(s.colonna(std::max<int>(r.sinistra, 0)), 0, s.colonne - 1),
+      std::clamp<std::int64_t>(s.riga(std::max<int>(r.alto, 0)), 0, s.righe - 1),
+      0,
+      0,
+      static_cast<std::uint8_t>(r.colore & 0x0F),
+      {},
+      {}};
   // The samples: the most important colour drawn left of each text, level
   // with it, inside the frame.
   for (std::size_t i : u.testi) {
@@ -254,7 +254,8 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
     if (c != 0)
       for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
         for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x) {
-          auto& p = im.indici[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)];
+          auto& p =
+              im.indici[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)];
           if (p == c) p = 0;
         }
     d.campioni.push_back(c);
@@ -267,7 +268,9 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
     const TestoScritto& t = f.testi[u.testi[k]];
     const std::int64_t centro = std::int64_t{t.y} + LATO_CARATTERE / 2;
     if (k == 0) riga = std::max(riga, s.riga(centro));
-    else riga += std::max<std::int64_t>(1, std::llround(static_cast<double>(t.y - yPrima) * s.righe / ALTEZZA));
+    else  // rounded; the texts go down, so the distance is never negative
+      riga += std::max<std::int64_t>(
+          1, ((std::int64_t{t.y} - yPrima) * s.righe + ALTEZZA / 2) / ALTEZZA);
     yPrima = t.y;
     const std::int64_t colonna =
         std::max(d.sinistra + 1 + (d.campioni[k] != 0), s.colonnaTesto(t.x));
@@ -304,7 +307,8 @@ void disegnaUnita(Griglia& g, const DisegnoUnita& d, const Unita& u, const Fotog
     const Posto& p = d.posti[k];
     if (p.riga >= d.basso) continue;  // no room left in a terminal this small
     if (d.campioni[k] != 0)
-      for (std::int64_t x = d.sinistra + 1; x < p.colonna; ++x) g.metà(x, p.riga, true, d.campioni[k]);
+      for (std::int64_t x = d.sinistra + 1; x < p.colonna; ++x)
+        g.metà(x, p.riga, true, d.campioni[k]);
     const TestoScritto& t = f.testi[u.testi[k]];
     g.scrivi(p.colonna, p.riga, t.testo, static_cast<std::uint8_t>(t.colore & 0x0F));
   }
@@ -312,8 +316,8 @@ void disegnaUnita(Griglia& g, const DisegnoUnita& d, const Unita& u, const Fotog
 
 // Each text outside a unit at its scaled place; one that would share a row
 // with an earlier one moves down a row, as often as needed.
-std::vector<Posto> postiDeiTesti(std::span<const TestoScritto> testi, const std::vector<bool>& saltati,
-                                 const Scala& s) {
+std::vector<Posto> postiDeiTesti(std::span<const TestoScritto> testi,
+                                 const std::vector<bool>& saltati, const Scala& s) {
   std::vector<Posto> posti(testi.size());
   for (std::size_t i = 0; i < testi.size(); ++i) {
     if (saltati[i]) continue;
@@ -506,7 +510,7 @@ std::string disegnaSimboli(const Fotogramma& f, int colonne, int righe, Colori c
 std::string disegnaTestoSemplice(const Fotogramma& f, int colonne, int righe) {
   // One character for each colour, so that a line and its legend sample
   // look alike without any colour; the background is blank.
-  static constexpr std::array<char, 16> CARATTERE = {' ', '=', '-', 'o', '#', '%', '+', ',',
+  static constexpr std::array<char, 16> CARATTERE = {' ', '=', '-', 'o', '#', '%', '+',  ',',
                                                      ';', '~', '"', '^', '*', '&', '\'', '@'};
   const Griglia g = grigliaDi(f, colonne, righe);
   auto tratto = [&](std::uint8_t i) { return g.rango[i] == 0 ? ' ' : CARATTERE[i & 0x0F]; };
