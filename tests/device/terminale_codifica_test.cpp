@@ -27,6 +27,7 @@ struct Quadro {
   std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(LARGHEZZA * ALTEZZA, 0);
   std::vector<TestoScritto> testi;
   std::vector<PixelScritto> scritti;
+  std::vector<RiquadroScritto> riquadri;
   std::uint8_t sfondo = 15;
   void metti(int x, int y, std::uint8_t c) { pixel[static_cast<std::size_t>(y * LARGHEZZA + x)] = c; }
   // A pixel set as putpixel sets it, and told of.
@@ -39,7 +40,9 @@ struct Quadro {
     for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}})
       scrivi(x + dx, y + dy, c);
   }
-  Fotogramma fotogramma() const { return {pixel, &TAVOLOZZA, sfondo, testi, "prova", scritti}; }
+  Fotogramma fotogramma() const {
+    return {pixel, &TAVOLOZZA, sfondo, testi, "prova", scritti, riquadri};
+  }
 };
 
 // The test vectors of RFC 4648: padding, and every byte value's place.
@@ -316,6 +319,42 @@ TEST(Simboli, TestiComeCaratteriNelLoroColore) {
     for (int y = 0; y < 24; ++y)
       if (g.riga(y).find(t) != std::string::npos) righe.push_back(y);
   EXPECT_EQ(righe, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// Two frames drawn one under the other (the legend and a second one below
+// it) stay one under the other however much each grows, and a text drawn
+// twice at one place is written once.
+TEST(Simboli, RiquadriImpilatiRestanoImpilati) {
+  Quadro q;
+  auto testo = [&](int x, int y, const char* t) {
+    q.testi.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 4, t});
+  };
+  q.riquadri.push_back({0, 0, 200, 110, 4});
+  testo(2, 2, "Legenda:");
+  const char* prime[] = {"Uno", "Due", "Tre", "Quattro", "Cinque"};
+  for (int i = 0; i < 5; ++i) testo(24, (i + 1) * 18 + 2, prime[i]);
+  testo(2, 2, "Legenda:");
+  q.riquadri.push_back({0, 112, 200, 172, 4});
+  const char* seconde[] = {"Sei", "Sette", "Otto"};
+  for (int i = 0; i < 3; ++i) testo(24, 120 + i * 18, seconde[i]);
+  for (auto [colonne, righe] : {std::pair{80, 24}, {200, 60}, {300, 100}, {60, 18}}) {
+    const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), colonne, righe), colonne, righe);
+    std::string tutto;
+    std::vector<int> righeDi;
+    for (int y = 0; y < righe; ++y) tutto += g.riga(y) + "\n";
+    for (const char* t : {"Legenda:", "Uno", "Due", "Tre", "Quattro", "Cinque", "Sei", "Sette", "Otto"}) {
+      int trovate = 0;
+      for (int y = 0; y < righe; ++y)
+        if (g.riga(y).find(t) != std::string::npos) righeDi.push_back(y), ++trovate;
+      EXPECT_EQ(trovate, 1) << t << " at " << colonne << "x" << righe << "\n" << tutto;
+    }
+    // Each text on a row of its own, in order, and a row between the two
+    // frames' texts for their edges.
+    for (std::size_t i = 1; i < righeDi.size(); ++i)
+      EXPECT_LT(righeDi[i - 1], righeDi[i]) << colonne << "x" << righe << "\n" << tutto;
+    ASSERT_EQ(righeDi.size(), 9u);
+    EXPECT_GE(righeDi[6] - righeDi[5], 2) << colonne << "x" << righe << "\n" << tutto;
+  }
 }
 
 // A terminal of any size gets exactly its cells, never a row more (which

@@ -232,12 +232,22 @@ struct DisegnoUnita {
   std::vector<std::uint8_t> campioni;  // likewise, each sample's colour (0: none)
 };
 
+// sopra: the units laid out before this one, with their layouts; one drawn
+// wholly above this one, beside it, keeps it below its own bottom row, so
+// that two frames stacked as drawn stay stacked however they grow.
 DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
-                     const std::array<std::uint8_t, 16>& rango, const Scala& s) {
+                     const std::array<std::uint8_t, 16>& rango, const Scala& s,
+                     std::span<const Unita> sopra, std::span<const DisegnoUnita> disposte) {
   const RiquadroScritto& r = u.riquadro;
+  std::int64_t alto = s.riga(std::max<int>(r.alto, 0));
+  for (std::size_t j = 0; j < disposte.size(); ++j) {
+    const RiquadroScritto& o = sopra[j].riquadro;
+    if (o.basso < r.alto && o.sinistra <= r.destra && r.sinistra <= o.destra)
+      alto = std::max(alto, disposte[j].basso + 1);
+  }
   DisegnoUnita d{
       std::clamp<std::int64_t>(s.colonna(std::max<int>(r.sinistra, 0)), 0, s.colonne - 1),
-      std::clamp<std::int64_t>(s.riga(std::max<int>(r.alto, 0)), 0, s.righe - 1),
+      std::clamp<std::int64_t>(alto, 0, s.righe - 1),
       0,
       0,
       static_cast<std::uint8_t>(r.colore & 0x0F),
@@ -267,8 +277,9 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
   for (std::size_t k = 0; k < u.testi.size(); ++k) {
     const TestoScritto& t = f.testi[u.testi[k]];
     const std::int64_t centro = std::int64_t{t.y} + LATO_CARATTERE / 2;
+    // Texts drawn level with each other share their row.
     if (k == 0) riga = std::max(riga, s.riga(centro));
-    else  // rounded; the texts go down, so the distance is never negative
+    else if (t.y != yPrima)  // rounded; the texts go down, so never negative
       riga += std::max<std::int64_t>(
           1, ((std::int64_t{t.y} - yPrima) * s.righe + ALTEZZA / 2) / ALTEZZA);
     yPrima = t.y;
@@ -351,7 +362,8 @@ Griglia grigliaDi(const Fotogramma& f, int colonne, int righe) {
   std::vector<bool> nellUnita(f.testi.size(), false);
   const std::vector<Unita> unita = unitaDi(f, nellUnita);
   std::vector<DisegnoUnita> disegni;
-  for (const Unita& u : unita) disegni.push_back(disponi(u, f, im, g.rango, s));
+  for (const Unita& u : unita)
+    disegni.push_back(disponi(u, f, im, g.rango, s, unita, disegni));
   const std::vector<Posto> posti = postiDeiTesti(f.testi, nellUnita, s);
 
   const std::vector<std::uint8_t> b = blocchi(im, g.rango, s);
