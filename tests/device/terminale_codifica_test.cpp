@@ -338,11 +338,13 @@ TEST(Simboli, RiquadriImpilatiRestanoImpilati) {
   const char* seconde[] = {"Sei", "Sette", "Otto"};
   for (int i = 0; i < 3; ++i) testo(24, 120 + i * 18, seconde[i]);
   for (auto [colonne, righe] : {std::pair{80, 24}, {200, 60}, {300, 100}, {60, 18}}) {
-    const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), colonne, righe), colonne, righe);
+    const auto g =
+        schermo::interpreta(disegnaSimboli(q.fotogramma(), colonne, righe), colonne, righe);
     std::string tutto;
     std::vector<int> righeDi;
     for (int y = 0; y < righe; ++y) tutto += g.riga(y) + "\n";
-    for (const char* t : {"Legenda:", "Uno", "Due", "Tre", "Quattro", "Cinque", "Sei", "Sette", "Otto"}) {
+    for (const char* t :
+         {"Legenda:", "Uno", "Due", "Tre", "Quattro", "Cinque", "Sei", "Sette", "Otto"}) {
       int trovate = 0;
       for (int y = 0; y < righe; ++y)
         if (g.riga(y).find(t) != std::string::npos) righeDi.push_back(y), ++trovate;

@@ -362,8 +362,7 @@ Griglia grigliaDi(const Fotogramma& f, int colonne, int righe) {
   std::vector<bool> nellUnita(f.testi.size(), false);
   const std::vector<Unita> unita = unitaDi(f, nellUnita);
   std::vector<DisegnoUnita> disegni;
-  for (const Unita& u : unita)
-    disegni.push_back(disponi(u, f, im, g.rango, s, unita, disegni));
+  for (const Unita& u : unita) disegni.push_back(disponi(u, f, im, g.rango, s, unita, disegni));
   const std::vector<Posto> posti = postiDeiTesti(f.testi, nellUnita, s);
 
   const std::vector<std::uint8_t> b = blocchi(im, g.rango, s);
