@@ -321,6 +321,17 @@ TEST(Simboli, TestiComeCaratteriNelLoroColore) {
   EXPECT_EQ(righe, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
+// The device's texts are Latin-1, as its font: "quantità" is written with
+// its "à", and as plain ASCII with an "a".
+TEST(Simboli, TestiLatin1) {
+  Quadro q;
+  q.testi.push_back({300, 200, 6, "quantit\xE0"});
+  const auto g = schermo::interpreta(disegnaSimboli(q.fotogramma(), 80, 24), 80, 24);
+  EXPECT_NE(g.riga(200 * 24 / ALTEZZA).find("quantit\u00e0"), std::string::npos)
+      << g.riga(200 * 24 / ALTEZZA);
+  EXPECT_NE(disegnaTestoSemplice(q.fotogramma(), 80, 24).find("quantita"), std::string::npos);
+}
+
 // Two frames drawn one under the other (the legend and a second one below
 // it) stay one under the other however much each grows, and a text drawn
 // twice at one place is written once.

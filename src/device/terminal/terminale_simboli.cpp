@@ -57,8 +57,11 @@ struct Griglia {
     for (std::size_t k = 0; k < testo.size(); ++k) {
       const std::int64_t cx = x + static_cast<std::int64_t>(k);
       if (!dentro(cx, y)) continue;
+      // The device's texts are Latin-1 (its font has "à" as 0xE0), and
+      // Latin-1 is the first 256 code points.
       const auto car = static_cast<unsigned char>(testo[k]);
-      at(cx, y) = {car >= 0x20 && car < 0x7F ? car : U'?', colore, 0};
+      const bool stampabile = (car >= 0x20 && car < 0x7F) || car >= 0xA0;
+      at(cx, y) = {stampabile ? char32_t{car} : U'?', colore, 0};
     }
   }
 };
@@ -443,6 +446,22 @@ class Tinte {
   std::array<int, 16> indici_{};  // the nearest of the 256, found once
 };
 
+// A Latin-1 letter with an accent as the plain letter, for a terminal that
+// takes ASCII alone; any other character beyond ASCII as "?".
+char ascii(char32_t c) noexcept {
+  if (c < 0x80) return static_cast<char>(c);
+  struct Lettere {
+    char32_t prima, ultima;
+    char lettera;
+  };
+  static constexpr Lettere ACCENTATE[] = {
+      {0xC0, 0xC5, 'A'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'}, {0xD2, 0xD6, 'O'}, {0xD9, 0xDC, 'U'},
+      {0xE0, 0xE5, 'a'}, {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF2, 0xF6, 'o'}, {0xF9, 0xFC, 'u'}};
+  for (const Lettere& l : ACCENTATE)
+    if (c >= l.prima && c <= l.ultima) return l.lettera;
+  return '?';
+}
+
 bool finisceCon(std::string_view s, std::string_view fine) noexcept {
   return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
 }
@@ -535,7 +554,7 @@ std::string disegnaTestoSemplice(const Fotogramma& f, int colonne, int righe) {
       else if (c.carattere == META_SUPERIORE)
         riga += tratto(g.rango[c.primo] >= g.rango[c.fondo] ? c.primo : c.fondo);
       else if (c.carattere == ' ') riga += tratto(c.fondo);
-      else riga += static_cast<char>(c.carattere);
+      else riga += ascii(c.carattere);
     }
     riga.erase(riga.find_last_not_of(' ') + 1);
     s += riga + '\n';
