@@ -454,9 +454,10 @@ char ascii(char32_t c) noexcept {
     char32_t prima, ultima;
     char lettera;
   };
-  static constexpr Lettere ACCENTATE[] = {
-      {0xC0, 0xC5, 'A'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'}, {0xD2, 0xD6, 'O'}, {0xD9, 0xDC, 'U'},
-      {0xE0, 0xE5, 'a'}, {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF2, 0xF6, 'o'}, {0xF9, 0xFC, 'u'}};
+  static constexpr Lettere ACCENTATE[] = {{0xC0, 0xC5, 'A'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'},
+                                          {0xD2, 0xD6, 'O'}, {0xD9, 0xDC, 'U'}, {0xE0, 0xE5, 'a'},
+                                          {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF2, 0xF6, 'o'},
+                                          {0xF9, 0xFC, 'u'}};
   for (const Lettere& l : ACCENTATE)
     if (c >= l.prima && c <= l.ultima) return l.lettera;
   return '?';
