@@ -218,6 +218,37 @@ TEST(Fieller, IngressiDegeneri) {
   }
 }
 
+// Student's t where it has a closed form, at levels from the smallest double
+// to the largest below 1: with q = (1 − L)/2 in double, as the upper tail's
+// quantile is asked for, df = 1 gives t = tan(π(½ − q)) = 1/tan(πq) and
+// df = 2 gives t = (1 − 2q)/√(2q(1 − q)), here in long double, each in its
+// well-conditioned form. A level close to 1 keeps its tail, to the last
+// digits: 1 − q formed in double would round it away. Near a level of 0, q
+// is ½ less a few units of its last place, and t is exact to 1e-15 at most.
+TEST(Fieller, QuantileTComeLeFormeChiuse) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const std::vector<punto> tre{{1, 52}, {2, 68}, {3, 91}};  // df = 1
+  const std::vector<punto> quattro{{1, 52}, {2, 68}, {3, 91}, {4, 109}};  // df = 2
+  for (const double livello :
+       {std::numeric_limits<double>::denorm_min(), 1e-300, 1e-17, 1e-10, 0.1, 0.5, 0.9, 0.95, 0.99,
+        0.999999, 0.999999999999, 0.999999999999999, 0.9999999999999999,
+        std::nextafter(1.0, 0.0)}) {
+    SCOPED_TRACE(livello);
+    const double q = (1 - livello) / 2;
+    const long double ql = q, mezzoMenoQ = 0.5L - ql;
+    const long double attesi[] = {ql < 0.25L ? 1 / std::tan(pi * ql) : std::tan(pi * mezzoMenoQ),
+                                  2 * mezzoMenoQ / std::sqrt(2 * ql * (1 - ql))};
+    for (int df = 1; df <= 2; ++df) {
+      SCOPED_TRACE(df);
+      const Analisi a = analizza(df == 1 ? tre : quattro, 30, livello);
+      ASSERT_EQ(a.gradiDiLiberta, df);
+      ASSERT_TRUE(a.intervallo.quantileT.valore) << a.intervallo.quantileT.motivo;
+      const long double t = *a.intervallo.quantileT.valore, atteso = attesi[df - 1];
+      EXPECT_LE(std::fabs(t - atteso), 1e-13L * atteso + 1e-15L) << t << " for " << atteso;
+    }
+  }
+}
+
 TEST(Fieller, SenzaErroreResiduoLIntervalloEIlPunto) {
   // The worked example lies on y = 20x + 30: at the price 30 the break-even is 3.
   const Analisi a = analizza(std::vector<punto>{{1, 50}, {2, 70}, {3, 90}, {4, 110}}, 30);

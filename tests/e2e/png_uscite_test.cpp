@@ -3,6 +3,8 @@
 // run's files (pictures, SVG, JSON) replaced as one result whatever is in
 // the folder, a full disk or a signal.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,14 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "png_uscita.h"
 #include "processo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+using namespace png_uscita;
 
 using prova::Esito;
 
@@ -36,25 +39,6 @@ Esito esegui(std::vector<std::string> argomenti, const std::string& ingresso) {
   Esito e = prova::esegui(std::move(argomenti), ingresso);
   EXPECT_NE(e.stato, -1) << "still running";
   return e;
-}
-
-std::string leggi(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// A folder's entries, hidden ones included, with the contents of files.
-std::map<std::string, std::string> contenuto(const fs::path& cartella) {
-  std::map<std::string, std::string> m;
-  for (const auto& e : fs::directory_iterator(cartella)) {
-    const auto n = e.path().filename().string();
-    m[n] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
-           : e.is_regular_file() ? leggi(e.path())
-                                 : "(not a file)";
-  }
-  return m;
 }
 
 const std::vector<std::string> TUTTI{"grafico1.png", "grafico2.png", "grafico1.svg", "grafico2.svg",
@@ -102,6 +86,23 @@ TEST(PareggioPngOpzioni, LivelloPredefinitoEJsonAltrove) {
   ASSERT_EQ(e.stato, 0) << e.err;
   EXPECT_NE(leggi(altrove.percorso() + "/a.json").find("\"livello\":0.95,"), std::string::npos);
   EXPECT_EQ(contenuto(dir.percorso()).size(), 2u);
+}
+
+// Every double strictly between 0 and 1 is a level, the subnormal ones
+// and the largest below 1 included; the document holds it as given.
+TEST(PareggioPngOpzioni, LivelliEstremi) {
+  for (const std::string l : {"4.9e-324", "2.2250738585072014e-308", "0.9999999999999999"}) {
+    SCOPED_TRACE(l);
+    prova::CartellaTemporanea dir;
+    const fs::path d = dir.percorso();
+    const auto e = esegui({"--json", (d / "r.json").string(), "--livello", l, d.string()},
+                          "1\n52\n1\n2\n68\n1\n3\n91\n0\n30\n");
+    ASSERT_EQ(e.stato, 0) << e.err;
+    const std::string j = leggi(d / "r.json");
+    const std::string atteso = "\"livello\":" + std::string(l == "4.9e-324" ? "5e-324" : l) + ",";
+    EXPECT_NE(j.find(atteso), std::string::npos) << j;
+    EXPECT_EQ(j.find("\"quantile_t\":null"), std::string::npos) << j;
+  }
 }
 
 // Usage errors: status 2, a message naming the fault, the usage and the
@@ -279,24 +280,6 @@ TEST(PareggioPngCartella, LeggibiliDaTuttiConOgniUmask) {
   }
 }
 
-// A small tmpfs of its own, unmounted when this goes; skips the test where
-// mounting is not permitted.
-class Tmpfs {
- public:
-  explicit Tmpfs(const std::string& dimensione) {
-    ok_ = ::mount("tmpfs", dir_.percorso().c_str(), "tmpfs", 0, ("size=" + dimensione).c_str()) == 0;
-  }
-  ~Tmpfs() {
-    if (ok_) ::umount2(dir_.percorso().c_str(), MNT_DETACH);
-  }
-  bool ok() const { return ok_; }
-  fs::path percorso() const { return dir_.percorso(); }
-
- private:
-  prova::CartellaTemporanea dir_;
-  bool ok_ = false;
-};
-
 TEST(PareggioPngCartella, DiscoPieno) {
   for (const bool tutte : {false, true}) {
     Tmpfs t("12k");
@@ -343,6 +326,186 @@ TEST(PareggioPngCartella, SegnaleInOgniMomento) {
       (*stato == 0 ? nuovi : vecchi) += 1;
     }
   std::cout << "runs ending with the old set " << vecchi << ", with the new " << nuovi << "\n";
+}
+
+// ------------------------------------- what is found before the dialogue
+
+// Sets `piu` and clears `meno` among a file's inode flags (chattr); false
+// where the file system or the user cannot.
+bool cambiaAttributi(const fs::path& p, unsigned piu, unsigned meno = 0) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned attributi = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributi) == 0;
+  attributi = (attributi | piu) & ~meno;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &attributi) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A folder where inode flags can be set: a fresh folder where its file
+// system keeps them, else one on a small ext4 image of its own. Every flag
+// set through it is cleared when it goes, so that the folder can be removed.
+class CartellaConAttributi {
+ public:
+  CartellaConAttributi() {
+    const fs::path prova = fs::path(dir_.percorso()) / "prova";
+    fs::create_directory(prova);
+    if (cambiaAttributi(prova, FS_APPEND_FL) && cambiaAttributi(prova, 0, FS_APPEND_FL)) {
+      fs::remove(prova);
+      percorso_ = fs::path(dir_.percorso()) / "qui";
+    } else {
+      fs::remove(prova);
+      const std::string img = dir_.percorso() + "/ext4.img", m = dir_.percorso() + "/m";
+      fs::create_directory(m);
+      const std::string fai = "truncate -s 4M " + img + " && mkfs.ext4 -q -F " + img +
+                              " >/dev/null 2>&1 && mount -o loop " + img + " " + m + " 2>/dev/null";
+      if (std::system(fai.c_str()) != 0) return;
+      montata_ = m;
+      percorso_ = fs::path(m) / "qui";
+    }
+    fs::create_directory(percorso_);
+  }
+  ~CartellaConAttributi() {
+    for (const auto& p : segnati_) cambiaAttributi(p, 0, FS_APPEND_FL | FS_IMMUTABLE_FL);
+    if (!montata_.empty()) ::umount2(montata_.c_str(), MNT_DETACH);
+  }
+  CartellaConAttributi(const CartellaConAttributi&) = delete;
+  CartellaConAttributi& operator=(const CartellaConAttributi&) = delete;
+  bool ok() const { return !percorso_.empty(); }
+  const fs::path& percorso() const { return percorso_; }
+  bool segna(const fs::path& p, unsigned attributo) {
+    segnati_.push_back(p);
+    return cambiaAttributi(p, attributo);
+  }
+
+ private:
+  prova::CartellaTemporanea dir_;
+  std::string montata_;
+  fs::path percorso_;
+  std::vector<fs::path> segnati_;
+};
+
+// A run that must stop before the dialogue: status 1, the message, nothing
+// asked, and the folder as it was, no temporary of ours in it.
+void siFermaPrimaDelDialogo(const std::vector<std::string>& argv, const fs::path& cartella,
+                            const std::string& messaggio) {
+  const auto prima = contenuto(cartella);
+  const auto e = prova::esegui(argv, ESEMPIO);
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(e.err, "pareggio-png: " + messaggio + "\n");
+  EXPECT_EQ(e.out, "") << "the dialogue ran";
+  EXPECT_EQ(contenuto(cartella), prima);
+}
+
+// A folder or a target marked immutable or append-only: rename can neither
+// replace nor remove there, and a name made in an append-only folder would
+// stay for good, so nothing is made.
+TEST(PareggioPngPrimaDelDialogo, AttributiDiCartellaEFile) {
+  struct Caso {
+    const char* dove;  // "." for the folder
+    unsigned attributo;
+    std::string messaggio;
+  };
+  const std::vector<Caso> casi = {
+      {".", FS_APPEND_FL, "la cartella accetta solo aggiunte (chattr +a): i suoi file non si possono sostituire"},
+      {".", FS_IMMUTABLE_FL, "la cartella è immutabile (chattr +i): non vi si possono creare file"},
+      {"grafico2.png", FS_APPEND_FL, "il file accetta solo aggiunte (chattr +a): non si può sostituire"},
+      {"r.json", FS_IMMUTABLE_FL, "il file è immutabile (chattr +i): non si può sostituire"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.dove) + " " + c.messaggio);
+    CartellaConAttributi a;
+    if (!a.ok()) GTEST_SKIP() << "no file system here keeps inode flags (chattr), and no ext4 image can be mounted";
+    const fs::path d = a.percorso();
+    vecchioInsieme(d);
+    const bool cartella = std::string(c.dove) == ".";
+    if (!a.segna(cartella ? d : d / c.dove, c.attributo))
+      GTEST_SKIP() << "setting inode flags is not permitted here (it needs root)";
+    siFermaPrimaDelDialogo(
+        {prova::programma("pareggio-png"), "--svg", "--json", (d / "r.json").string(), d.string()}, d,
+        (cartella ? d.string() : (d / c.dove).string()) + ": " + c.messaggio);
+  }
+}
+
+// A read-only file system, and a folder that has been removed since it was
+// named (the current folder, deleted).
+TEST(PareggioPngPrimaDelDialogo, SolaLetturaECartellaRimossa) {
+  {
+    Tmpfs t("64k");
+    if (!t.ok()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (it needs root)";
+    vecchioInsieme(t.percorso());
+    ASSERT_EQ(::mount(nullptr, t.percorso().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    siFermaPrimaDelDialogo({prova::programma("pareggio-png"), t.percorso().string()}, t.percorso(),
+                           t.percorso().string() +
+                               ": in questa cartella non si possono creare file: file system in sola "
+                               "lettura");
+  }
+  prova::CartellaTemporanea dir;
+  const fs::path via = fs::path(dir.percorso()) / "via";
+  fs::create_directory(via);
+  prova::Opzioni o;
+  o.argv = {"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" .", "sh", via.string(),
+            prova::programma("pareggio-png")};
+  o.stdinTesto = ESEMPIO;
+  o.senzaTerminale = true;
+  prova::Processo p(std::move(o));
+  p.attendi(p.finito(), 20s);
+  EXPECT_EQ(p.stato(), 1);
+  EXPECT_EQ(p.stderrTesto(), "pareggio-png: .: la cartella non esiste più\n");
+  EXPECT_EQ(p.stdoutTesto(), "");
+}
+
+// A shared folder with the sticky bit (as /tmp): only a file's owner or the
+// folder's may replace it. Run as nobody against files of root's.
+TEST(PareggioPngPrimaDelDialogo, CartellaCondivisaConIlBitSticky) {
+  if (!possoCambiareUtente()) GTEST_SKIP() << "running as another user needs root";
+  struct Caso {
+    const char* descrizione;
+    bool cartellaDiNobody, fileDiNobody;
+    bool riesce;
+  };
+  for (const Caso& c : {Caso{"root's file, root's folder", false, false, false},
+                        Caso{"nobody's own files, root's folder", false, true, true},
+                        Caso{"root's file, nobody's folder", true, false, true}}) {
+    SCOPED_TRACE(c.descrizione);
+    Cartella d;
+    fs::permissions(d.str(), fs::perms::all | fs::perms::sticky_bit);
+    const uid_t nobody = 65534;
+    if (c.cartellaDiNobody) {
+      ASSERT_EQ(::chown(d.str().c_str(), nobody, 65534), 0);
+    }
+    for (const char* n : {"grafico1.png", "grafico2.png"}) {
+      std::ofstream(d / n) << "vecchio";
+      if (c.fileDiNobody) {
+        ASSERT_EQ(::chown((d / n).c_str(), nobody, 65534), 0);
+      }
+    }
+    const auto argv = comando(NOBODY, {d.str()});
+    if (c.riesce) {
+      const auto e = prova::esegui(argv, ESEMPIO);
+      EXPECT_EQ(e.stato, 0) << e.err;
+      EXPECT_TRUE(leggi(d / "grafico1.png").starts_with("\x89PNG"));
+      EXPECT_EQ(contenuto(d.str()).size(), 2u);
+    } else {
+      siFermaPrimaDelDialogo(argv, d.str(),
+                             (d / "grafico1.png").string() +
+                                 ": è di un altro utente, in una cartella condivisa (con il bit "
+                                 "sticky): non si può sostituire");
+    }
+  }
+}
+
+// Among the devices no file of ours has a place, as root least of all.
+TEST(PareggioPngPrimaDelDialogo, FraIDispositivi) {
+  for (const std::string& dove : {std::string("/dev"), std::string("/dev/pts")}) {
+    SCOPED_TRACE(dove);
+    const auto e = prova::esegui({prova::programma("pareggio-png"), dove}, ESEMPIO);
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.err, "pareggio-png: " + dove +
+                         ": è fra i dispositivi (/dev): non vi si creano né vi si sostituiscono file\n");
+    EXPECT_FALSE(fs::exists(dove + "/grafico1.png"));
+  }
 }
 
 }  // namespace

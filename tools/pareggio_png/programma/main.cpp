@@ -72,7 +72,12 @@ int esegui(const Scelte& sc) {
   // First, so that a signal from here on removes the files the checks
   // create for a moment.
   preparaUscite();
-  // Found out before the dialogue, not after it has been typed.
+  // Found out before the dialogue, not after it has been typed. The streams
+  // first, while the descriptors are those the program was given: a folder
+  // opened now takes the lowest free one.
+  std::optional<Flusso> flussoJson, flussoCsv;
+  if (sc.json) flussoJson = flussoDi(*sc.json);
+  if (sc.csv) flussoCsv = flussoDi(*sc.csv);
   CartellaDiUscita cartella(sc.cartella);
   // The files named by an option, each in the folder its name gives.
   std::vector<std::unique_ptr<CartellaDiUscita>> altreCartelle;
@@ -98,9 +103,8 @@ int esegui(const Scelte& sc) {
     uscita.aggiungi(cartella, "grafico2.svg");
   }
   // A JSON or CSV target: a stream is written through, a file joins the set.
-  std::optional<Flusso> flussoJson, flussoCsv;
-  if (sc.json && !(flussoJson = flussoDi(*sc.json))) aggiungiFile(*sc.json);
-  if (sc.csv && !(flussoCsv = flussoDi(*sc.csv))) aggiungiFile(*sc.csv);
+  if (sc.json && !flussoJson) aggiungiFile(*sc.json);
+  if (sc.csv && !flussoCsv) aggiungiFile(*sc.csv);
   uscita.verificaDestinazioni();
 
   StatoRun s;
