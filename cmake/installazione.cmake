@@ -46,7 +46,7 @@ install(FILES ${pagine} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The README for the people who run the programs: the tree's own README
 # speaks to those who build them, and shows pictures that are not installed.
 install(FILES docs/utente.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
-install(FILES docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY esempi DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # pareggio-png is linked whole on purpose (see the top CMakeLists.txt).
 # Only the package speaks to lintian: `cmake --install` leaves this out, and

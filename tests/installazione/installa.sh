@@ -12,6 +12,7 @@ controllaAlbero() {
   for voce in bin/pareggio:755 bin/pareggio-png:755 share/pareggio/vga16.drv:644 \
               share/man/man1/pareggio.1.gz:644 share/man/man1/pareggio-png.1.gz:644 \
               share/doc/pareggio/README.md:644 share/doc/pareggio/copyright:644 \
+              share/doc/pareggio/LICENSE:644 \
               share/doc/pareggio/changelog.gz:644 share/doc/pareggio/json.md:644 \
               share/doc/pareggio/esempi/README.md:644 \
               share/doc/pareggio/esempi/esempio.txt:644 \

@@ -24,6 +24,7 @@ grep -q ' md5sums$' "$tmp/info" || grep -q ' md5sums ' "$tmp/info" || fallisci "
 # The contents: only the package's files, owned by root, with their modes.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort > "$tmp/contenuto"
 sort > "$tmp/contenuto-atteso" <<'ELENCO'
+-rw-r--r-- root/root ./usr/share/doc/pareggio/LICENSE
 -rw-r--r-- root/root ./usr/share/doc/pareggio/README.md
 -rw-r--r-- root/root ./usr/share/doc/pareggio/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/pareggio/copyright

@@ -3,9 +3,9 @@
 //
 // Contract: scrivi() first writes each file to a new temporary beside its
 // target, then commits with every signal that can end the run from outside
-// held back (console/segnali.h; the renames take microseconds): each target
-// is exchanged with its temporary (renameat2 RENAME_EXCHANGE; the old file
-// comes back under the temporary name) or, where there is none yet, the
+// held back (console/segnali.h) for only as long as the renames take: each
+// target is exchanged with its temporary (renameat2 RENAME_EXCHANGE; the old
+// file comes back under the temporary name) or, where there is none yet, the
 // temporary is renamed to it (RENAME_NOREPLACE). A failure rolls back what
 // was committed, in reverse; after success the old copies go. A target that
 // exists and is not a regular file or a symlink is an error naming it, and
