@@ -1,11 +1,13 @@
 // The JSON document, written field by field in the documented order. Each
-// number and string is formatted by nlohmann::json, one scalar at a time;
-// the arrays and objects are written here as text, so that no container of
-// that library is ever built: its containers allocate while they are
-// destroyed, which out of memory would end the program in std::terminate
-// instead of its message.
+// number and string is formatted by nlohmann::json, one scalar at a time (a
+// double by the shortest-digits conversion its serializer itself calls, with
+// no serializer set up for each of up to 65 534 coordinates); the arrays and
+// objects are written here as text, so that no container of that library is
+// ever built: its containers allocate while they are destroyed, which out of
+// memory would end the program in std::terminate instead of its message.
 #include "json/json.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <nlohmann/json.hpp>
@@ -70,7 +72,11 @@ class Documento {
   std::string testo() && { return std::move(testo_); }
 
  private:
-  void doppio(double v) { testo_ += Json(v).dump(); }
+  void doppio(double v) {
+    std::array<char, 64> cifre{};
+    char* fine = nlohmann::detail::to_chars(cifre.data(), cifre.data() + cifre.size(), v);
+    testo_.append(cifre.data(), static_cast<std::size_t>(fine - cifre.data()));
+  }
   std::string testo_;
   std::vector<std::pair<std::string, std::string_view>> nulli_;
 };
