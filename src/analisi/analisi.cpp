@@ -82,12 +82,13 @@ Somme sommeCentrate(std::span<const punto> punti) {
 // Student's t at 1 − (1 − livello)/2, as the upper tail's quantile at
 // (1 − livello)/2: 1 − livello is exact for every level above ½, so a level
 // close to 1 keeps its tail, which 1 − (1 − livello)/2 formed in double
-// would round away. Errors give NaN or an infinity, which misura reports,
-// rather than an exception.
+// would round away. Every error gives NaN or an infinity, which misura
+// reports, rather than an exception.
 double quantileT(double livello, std::int32_t gradi) {
   using namespace boost::math::policies;
-  using Politica = policy<domain_error<ignore_error>, overflow_error<ignore_error>,
-                          evaluation_error<ignore_error>>;
+  using Politica =
+      policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
+             evaluation_error<ignore_error>, rounding_error<ignore_error>>;
   const boost::math::students_t_distribution<double, Politica> t(gradi);
   return boost::math::quantile(boost::math::complement(t, (1 - livello) / 2));
 }

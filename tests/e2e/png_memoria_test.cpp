@@ -12,6 +12,15 @@
 #include "png_uscita.h"
 #include "processo.h"
 
+// The address sanitizer maps its shadow memory beyond any of these limits.
+#if defined(__SANITIZE_ADDRESS__)
+#define PAREGGIO_SANITIZZATO 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAREGGIO_SANITIZZATO 1
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,7 +37,7 @@ std::string punti32767() {
 }
 
 TEST(PareggioPngMemoria, OgniLimiteUnMessaggioONiente) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PAREGGIO_SANITIZZATO)
   GTEST_SKIP() << "the address sanitizer reserves more address space than any of these limits";
 #endif
   // From a file: a pipe would take the answers only as fast as the test
