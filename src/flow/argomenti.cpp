@@ -18,7 +18,7 @@ constexpr int PRIMA_SCELTA = 256;
 
 const char* const AIUTO_PAREGGIO =
     "Uso: pareggio [OPZIONE]...\n"
-    "Analisi del punto di pareggio di un costo di produzione. pareggio chiede\n"
+    "Analisi del punto di equilibrio di un costo di produzione. pareggio chiede\n"
     "le coppie osservate (x, la quantità prodotta; y, il costo totale) e il\n"
     "prezzo di vendita, stampa il rapporto e poi mostra due grafici, un tasto\n"
     "ciascuno, in una finestra o dentro il terminale. Le risposte si possono\n"

@@ -72,7 +72,8 @@ std::string aiutoDiPareggioPng() {
          installazione::CARTELLA_DOCUMENTI +
          "/json.md\n"
          "  --csv FILE      scrive in FILE una riga per punto: x, y, costo stimato,\n"
-         "                  residuo e le bande della retta dei costi (CSV, RFC 4180)\n"
+         "                  residuo e le bande della retta dei costi (CSV, RFC 4180);\n"
+         "                  con - sullo standard output, dopo il rapporto\n"
          "  --livello L     livello degli intervalli e delle bande in --json, --csv e\n"
          "                  --banda, fra 0 e 1 esclusi (predefinito 0.95)\n"
          "  --volume Q      in --json: utile, margine di sicurezza, leva operativa e\n"
