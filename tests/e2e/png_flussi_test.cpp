@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +63,24 @@ TEST_P(PngFlussi, SulloStandardOutput) {
     EXPECT_EQ(std::distance(fs::directory_iterator(d.str()), fs::directory_iterator{}), 2);
   }
   EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+}
+
+// The CSV the same way: after the report, its rows whole, the pictures in
+// the folder and nothing else.
+TEST_P(PngFlussi, IlCsvSulloStandardOutput) {
+  for (const std::string nome : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(nome);
+    Cartella d;
+    const auto e = esegui({"--csv", nome, d.str()});
+    ASSERT_EQ(e.stato, 0) << e.err;
+    const auto fine = e.out.rfind(ULTIMA_DEL_RAPPORTO);
+    ASSERT_NE(fine, std::string::npos) << e.out;
+    const std::string csv = e.out.substr(fine + ULTIMA_DEL_RAPPORTO.size());
+    EXPECT_TRUE(csv.starts_with("x,y,costo_stimato,residuo,")) << csv;
+    EXPECT_TRUE(csv.ends_with("\r\n")) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << csv;  // the header and 4 points
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.str()), fs::directory_iterator{}), 2);
+  }
 }
 
 // Standard output, or another descriptor, on an ordinary file: written at

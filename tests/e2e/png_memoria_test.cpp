@@ -40,8 +40,8 @@ TEST(PareggioPngMemoria, OgniLimiteUnMessaggioONiente) {
 #if defined(PAREGGIO_SANITIZZATO)
   GTEST_SKIP() << "the address sanitizer reserves more address space than any of these limits";
 #endif
-  // From a file: a pipe would take the answers only as fast as the test
-  // reads the prompts.
+  // From a file, and the report thrown away: a pipe would take the answers
+  // only as fast as the test reads the prompts.
   prova::CartellaTemporanea dati;
   const std::string ingresso = dati.percorso() + "/punti.txt";
   std::ofstream(ingresso) << punti32767();
@@ -56,6 +56,8 @@ TEST(PareggioPngMemoria, OgniLimiteUnMessaggioONiente) {
       {{"--json", "@/r.json"}, {"grafico1.png", "grafico2.png", "r.json"}},
       {{"--scala", "--svg", "--json", "@/r.json"},
        {"grafico1.png", "grafico1.svg", "grafico2.png", "grafico2.svg", "r.json"}},
+      {{"--banda", "--csv", "@/p.csv", "--json", "@/r.json", "--prezzi", "25,35"},
+       {"grafico1.png", "grafico2.png", "p.csv", "r.json"}},
   };
   // In MiB: from just above what the program needs to start, past what the
   // largest set needs.
@@ -65,7 +67,7 @@ TEST(PareggioPngMemoria, OgniLimiteUnMessaggioONiente) {
     for (const int mib : limiti) {
       Cartella d;
       for (const auto& n : u.file) std::ofstream(d / n) << "vecchio";
-      std::vector<std::string> argv{"/bin/sh", "-c", "f=$1; shift; exec \"$@\" < \"$f\"", "sh",
+      std::vector<std::string> argv{"/bin/sh", "-c", "f=$1; shift; exec \"$@\" < \"$f\" > /dev/null", "sh",
                                     ingresso, "/usr/bin/prlimit", "--as=" + std::to_string(mib << 20),
                                     "--", prova::programma("pareggio-png")};
       for (const auto& o : u.opzioni) argv.push_back(o.starts_with("@") ? d.str() + o.substr(1) : o);
