@@ -227,12 +227,11 @@ TEST(Fieller, IngressiDegeneri) {
 // is ½ less a few units of its last place, and t is exact to 1e-15 at most.
 TEST(Fieller, QuantileTComeLeFormeChiuse) {
   const long double pi = 3.141592653589793238462643383279502884L;
-  const std::vector<punto> tre{{1, 52}, {2, 68}, {3, 91}};  // df = 1
+  const std::vector<punto> tre{{1, 52}, {2, 68}, {3, 91}};                // df = 1
   const std::vector<punto> quattro{{1, 52}, {2, 68}, {3, 91}, {4, 109}};  // df = 2
-  for (const double livello :
-       {std::numeric_limits<double>::denorm_min(), 1e-300, 1e-17, 1e-10, 0.1, 0.5, 0.9, 0.95, 0.99,
-        0.999999, 0.999999999999, 0.999999999999999, 0.9999999999999999,
-        std::nextafter(1.0, 0.0)}) {
+  for (const double livello : {std::numeric_limits<double>::denorm_min(), 1e-300, 1e-17, 1e-10, 0.1,
+                               0.5, 0.9, 0.95, 0.99, 0.999999, 0.999999999999, 0.999999999999999,
+                               0.9999999999999999, std::nextafter(1.0, 0.0)}) {
     SCOPED_TRACE(livello);
     const double q = (1 - livello) / 2;
     const long double ql = q, mezzoMenoQ = 0.5L - ql;

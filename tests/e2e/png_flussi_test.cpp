@@ -128,8 +128,8 @@ TEST_P(PngFlussi, DispositiviFifoELink) {
   fs::create_symlink("/dev/null", d / "al-nulla.json");
   fs::create_symlink("fifo", d / "alla-fifo.json");
   fs::create_symlink("/dev/stdout", d / "allo-stdout.json");
-  for (const std::string nome : {"/dev/null", "fifo", "al-nulla.json", "alla-fifo.json",
-                                 "allo-stdout.json"}) {
+  for (const std::string nome :
+       {"/dev/null", "fifo", "al-nulla.json", "alla-fifo.json", "allo-stdout.json"}) {
     SCOPED_TRACE(nome);
     const bool fifo = nome.find("fifo") != std::string::npos;
     // The reader the FIFO waits for.
@@ -143,8 +143,8 @@ TEST_P(PngFlussi, DispositiviFifoELink) {
       EXPECT_TRUE(eUnDocumento(letto.get()));
     }
     if (nome == "allo-stdout.json") {
-      EXPECT_TRUE(eUnDocumento(e.out.substr(e.out.rfind(ULTIMA_DEL_RAPPORTO) +
-                                            ULTIMA_DEL_RAPPORTO.size())));
+      EXPECT_TRUE(eUnDocumento(
+          e.out.substr(e.out.rfind(ULTIMA_DEL_RAPPORTO) + ULTIMA_DEL_RAPPORTO.size())));
     }
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));

@@ -67,10 +67,17 @@ TEST(PareggioPngMemoria, OgniLimiteUnMessaggioONiente) {
     for (const int mib : limiti) {
       Cartella d;
       for (const auto& n : u.file) std::ofstream(d / n) << "vecchio";
-      std::vector<std::string> argv{"/bin/sh", "-c", "f=$1; shift; exec \"$@\" < \"$f\" > /dev/null", "sh",
-                                    ingresso, "/usr/bin/prlimit", "--as=" + std::to_string(mib << 20),
-                                    "--", prova::programma("pareggio-png")};
-      for (const auto& o : u.opzioni) argv.push_back(o.starts_with("@") ? d.str() + o.substr(1) : o);
+      std::vector<std::string> argv{"/bin/sh",
+                                    "-c",
+                                    "f=$1; shift; exec \"$@\" < \"$f\" > /dev/null",
+                                    "sh",
+                                    ingresso,
+                                    "/usr/bin/prlimit",
+                                    "--as=" + std::to_string(mib << 20),
+                                    "--",
+                                    prova::programma("pareggio-png")};
+      for (const auto& o : u.opzioni)
+        argv.push_back(o.starts_with("@") ? d.str() + o.substr(1) : o);
       argv.push_back(d.str());
       std::string riga;
       for (const auto& o : u.opzioni) riga += o + " ";

@@ -34,7 +34,7 @@ inline std::map<std::string, std::string> contenuto(const fs::path& cartella) {
   std::map<std::string, std::string> m;
   for (const auto& e : fs::directory_iterator(cartella)) {
     const auto n = e.path().filename().string();
-    m[n] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+    m[n] = e.is_symlink()        ? "-> " + fs::read_symlink(e.path()).string()
            : e.is_regular_file() ? leggi(e.path())
                                  : "(not a file)";
   }
@@ -77,7 +77,8 @@ struct Cartella {
 class Tmpfs {
  public:
   explicit Tmpfs(const std::string& dimensione) {
-    ok_ = ::mount("tmpfs", dir_.percorso().c_str(), "tmpfs", 0, ("size=" + dimensione).c_str()) == 0;
+    ok_ =
+        ::mount("tmpfs", dir_.percorso().c_str(), "tmpfs", 0, ("size=" + dimensione).c_str()) == 0;
   }
   ~Tmpfs() {
     if (ok_) ::umount2(dir_.percorso().c_str(), MNT_DETACH);

@@ -4,8 +4,8 @@
 // the folder, a full disk or a signal.
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -408,23 +408,27 @@ TEST(PareggioPngPrimaDelDialogo, AttributiDiCartellaEFile) {
     std::string messaggio;
   };
   const std::vector<Caso> casi = {
-      {".", FS_APPEND_FL, "la cartella accetta solo aggiunte (chattr +a): i suoi file non si possono sostituire"},
+      {".", FS_APPEND_FL,
+       "la cartella accetta solo aggiunte (chattr +a): i suoi file non si possono sostituire"},
       {".", FS_IMMUTABLE_FL, "la cartella è immutabile (chattr +i): non vi si possono creare file"},
-      {"grafico2.png", FS_APPEND_FL, "il file accetta solo aggiunte (chattr +a): non si può sostituire"},
+      {"grafico2.png", FS_APPEND_FL,
+       "il file accetta solo aggiunte (chattr +a): non si può sostituire"},
       {"r.json", FS_IMMUTABLE_FL, "il file è immutabile (chattr +i): non si può sostituire"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.dove) + " " + c.messaggio);
     CartellaConAttributi a;
-    if (!a.ok()) GTEST_SKIP() << "no file system here keeps inode flags (chattr), and no ext4 image can be mounted";
+    if (!a.ok())
+      GTEST_SKIP()
+          << "no file system here keeps inode flags (chattr), and no ext4 image can be mounted";
     const fs::path d = a.percorso();
     vecchioInsieme(d);
     const bool cartella = std::string(c.dove) == ".";
     if (!a.segna(cartella ? d : d / c.dove, c.attributo))
       GTEST_SKIP() << "setting inode flags is not permitted here (it needs root)";
     siFermaPrimaDelDialogo(
-        {prova::programma("pareggio-png"), "--svg", "--json", (d / "r.json").string(), d.string()}, d,
-        (cartella ? d.string() : (d / c.dove).string()) + ": " + c.messaggio);
+        {prova::programma("pareggio-png"), "--svg", "--json", (d / "r.json").string(), d.string()},
+        d, (cartella ? d.string() : (d / c.dove).string()) + ": " + c.messaggio);
   }
 }
 
@@ -436,17 +440,18 @@ TEST(PareggioPngPrimaDelDialogo, SolaLetturaECartellaRimossa) {
     if (!t.ok()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (it needs root)";
     vecchioInsieme(t.percorso());
     ASSERT_EQ(::mount(nullptr, t.percorso().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    siFermaPrimaDelDialogo({prova::programma("pareggio-png"), t.percorso().string()}, t.percorso(),
-                           t.percorso().string() +
-                               ": in questa cartella non si possono creare file: file system in sola "
-                               "lettura");
+    siFermaPrimaDelDialogo(
+        {prova::programma("pareggio-png"), t.percorso().string()}, t.percorso(),
+        t.percorso().string() +
+            ": in questa cartella non si possono creare file: file system in sola "
+            "lettura");
   }
   prova::CartellaTemporanea dir;
   const fs::path via = fs::path(dir.percorso()) / "via";
   fs::create_directory(via);
   prova::Opzioni o;
-  o.argv = {"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" .", "sh", via.string(),
-            prova::programma("pareggio-png")};
+  o.argv = {"/bin/sh", "-c",         "cd \"$1\" && rmdir \"$1\" && exec \"$2\" .",
+            "sh",      via.string(), prova::programma("pareggio-png")};
   o.stdinTesto = ESEMPIO;
   o.senzaTerminale = true;
   prova::Processo p(std::move(o));
@@ -502,8 +507,9 @@ TEST(PareggioPngPrimaDelDialogo, FraIDispositivi) {
     SCOPED_TRACE(dove);
     const auto e = prova::esegui({prova::programma("pareggio-png"), dove}, ESEMPIO);
     EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.err, "pareggio-png: " + dove +
-                         ": è fra i dispositivi (/dev): non vi si creano né vi si sostituiscono file\n");
+    EXPECT_EQ(e.err,
+              "pareggio-png: " + dove +
+                  ": è fra i dispositivi (/dev): non vi si creano né vi si sostituiscono file\n");
     EXPECT_FALSE(fs::exists(dove + "/grafico1.png"));
   }
 }

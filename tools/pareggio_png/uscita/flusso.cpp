@@ -22,7 +22,7 @@ namespace {
 // cannot be found (the folder's own check then says why).
 std::string cartellaReale(const std::string& cartella) {
   const std::unique_ptr<char, decltype(&std::free)> r(::realpath(cartella.c_str(), nullptr),
-                                                       &std::free);
+                                                      &std::free);
   return r ? std::string(r.get()) : std::string();
 }
 
@@ -45,7 +45,8 @@ std::optional<int> descrittoreDi(const std::string& cartella, const std::string&
 
 Flusso descrittoreInScrittura(int fd, const std::string& nome) {
   const int modo = ::fcntl(fd, F_GETFL);
-  if (modo < 0) throw ErroreUscita(nome + ": il descrittore " + std::to_string(fd) + " non è aperto");
+  if (modo < 0)
+    throw ErroreUscita(nome + ": il descrittore " + std::to_string(fd) + " non è aperto");
   if ((modo & O_ACCMODE) == O_RDONLY)
     throw ErroreUscita(nome + ": il descrittore " + std::to_string(fd) +
                        " è aperto solo in lettura");
@@ -60,8 +61,9 @@ std::optional<Flusso> flussoDi(const std::string& percorso) {
   // As many links as the kernel itself follows in one path.
   for (int passo = 0; passo < 40; ++passo) {
     const auto barra = corrente.rfind('/');
-    const std::string cartella =
-        cartellaReale(barra == std::string::npos ? "." : barra == 0 ? "/" : corrente.substr(0, barra));
+    const std::string cartella = cartellaReale(barra == std::string::npos ? "."
+                                               : barra == 0               ? "/"
+                                                            : corrente.substr(0, barra));
     const std::string nome = barra == std::string::npos ? corrente : corrente.substr(barra + 1);
     if (cartella.empty()) return std::nullopt;
     if (const auto fd = descrittoreDi(cartella, nome)) return descrittoreInScrittura(*fd, percorso);

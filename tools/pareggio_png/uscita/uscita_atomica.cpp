@@ -138,7 +138,8 @@ void verificaSostituibile(const CartellaDiUscita& c, const std::string& nome,
              ": è di un altro utente, in una cartella condivisa (con il bit sticky): non si può "
              "sostituire");
   if (!S_ISREG(st.st_mode)) return;
-  const int fd = ::openat(c.fd(), nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      ::openat(c.fd(), nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;  // unreadable, yet replaceable: the rename does not read it
   const unsigned attributi = attributiDi(fd);
   ::close(fd);
@@ -158,7 +159,8 @@ bool cEQualcosa(const CartellaDiUscita& c, const std::string& nome) {
     fallisci(conMotivo(c.nomina(nome), errno));
   }
   if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-    fallisci(c.nomina(nome) + ": " + tipoDi(st.st_mode) + ", non un file regolare: non si sostituisce");
+    fallisci(c.nomina(nome) + ": " + tipoDi(st.st_mode) +
+             ", non un file regolare: non si sostituisce");
   verificaSostituibile(c, nome, st);
   return true;
 }
@@ -289,7 +291,8 @@ void InsiemeDiUscita::creaTemporaneo(Destinazione& d, const std::string& contenu
 
 void InsiemeDiUscita::scrivi(const std::vector<std::string>& contenuti) {
   if (contenuti.size() != destinazioni_.size()) fallisci("un file in uscita senza contenuto");
-  for (std::size_t i = 0; i < destinazioni_.size(); ++i) creaTemporaneo(destinazioni_[i], contenuti[i]);
+  for (std::size_t i = 0; i < destinazioni_.size(); ++i)
+    creaTemporaneo(destinazioni_[i], contenuti[i]);
 
   enum class Fatto { nuovo, scambiato };
   std::vector<Fatto> fatti;
@@ -303,8 +306,7 @@ void InsiemeDiUscita::scrivi(const std::vector<std::string>& contenuti) {
       const int fd = d.cartella->fd();
       if (fatti[i] == Fatto::scambiato)
         ::renameat2(fd, d.temporaneo.c_str(), fd, d.nome.c_str(), RENAME_EXCHANGE);
-      else
-        ::renameat2(fd, d.nome.c_str(), fd, d.temporaneo.c_str(), RENAME_NOREPLACE);
+      else ::renameat2(fd, d.nome.c_str(), fd, d.temporaneo.c_str(), RENAME_NOREPLACE);
     }
   };
   try {
