@@ -501,6 +501,21 @@ TEST(PareggioPngPrimaDelDialogo, CartellaCondivisaConIlBitSticky) {
   }
 }
 
+// A file mounted over a target: rename cannot replace a mount point.
+TEST(PareggioPngPrimaDelDialogo, UnFileMontatoSullaDestinazione) {
+  prova::CartellaTemporanea dir, altrove;
+  const fs::path d = dir.percorso();
+  vecchioInsieme(d);
+  const fs::path sopra = fs::path(altrove.percorso()) / "sopra.png";
+  std::ofstream(sopra) << "montato";
+  if (::mount(sopra.c_str(), (d / "grafico2.png").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "a bind mount is not permitted here (it needs root)";
+  siFermaPrimaDelDialogo(
+      {prova::programma("pareggio-png"), d.string()}, d,
+      (d / "grafico2.png").string() + ": è un punto di montaggio: non si può sostituire");
+  ::umount2((d / "grafico2.png").c_str(), MNT_DETACH);
+}
+
 // Among the devices no file of ours has a place, as root least of all.
 TEST(PareggioPngPrimaDelDialogo, FraIDispositivi) {
   for (const std::string& dove : {std::string("/dev"), std::string("/dev/pts")}) {

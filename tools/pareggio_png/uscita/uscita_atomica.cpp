@@ -127,9 +127,18 @@ bool puoScavalcareIlProprietario() {
   return (dati[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
 }
 
+// Whether a name is the root of a mount, which a bind mount from the same
+// file system gives without changing the device number.
+bool eUnPuntoDiMontaggio(const CartellaDiUscita& c, const std::string& nome) {
+  struct statx sx {};
+  if (::statx(c.fd(), nome.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &sx) != 0) return false;
+  return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 // Something the kernel would refuse to rename over, said before anything is
-// written: a file marked immutable or append-only, or another user's file in
-// a sticky folder (/tmp) that is not ours either.
+// written: a file marked immutable or append-only, another user's file in a
+// sticky folder (/tmp) that is not ours either, or a mount point.
 void verificaSostituibile(const CartellaDiUscita& c, const std::string& nome,
                           const struct stat& st) {
   if (c.sticky() && st.st_uid != ::geteuid() && c.proprietario() != ::geteuid() &&
@@ -137,6 +146,9 @@ void verificaSostituibile(const CartellaDiUscita& c, const std::string& nome,
     fallisci(c.nomina(nome) +
              ": è di un altro utente, in una cartella condivisa (con il bit sticky): non si può "
              "sostituire");
+  // A file mounted over the name (a bind mount) is busy for rename.
+  if (st.st_dev != c.dispositivo() || eUnPuntoDiMontaggio(c, nome))
+    fallisci(c.nomina(nome) + ": è un punto di montaggio: non si può sostituire");
   if (!S_ISREG(st.st_mode)) return;
   const int fd =
       ::openat(c.fd(), nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -19,8 +19,8 @@
 // and by verificaDestinazioni: a folder that is gone, lies among the
 // devices, is immutable or append-only (where no name made could ever be
 // removed, so none is made), or takes no new files (a read-only or a
-// virtual file system); a target that is immutable or append-only, or
-// another user's in a sticky folder that is not ours.
+// virtual file system); a target that is immutable or append-only, a mount
+// point, or another user's in a sticky folder that is not ours.
 #pragma once
 
 #include <sys/stat.h>
@@ -58,6 +58,7 @@ class CartellaDiUscita {
   // Only a file's owner, or the folder's, may replace it (S_ISVTX).
   bool sticky() const noexcept { return (modo_ & S_ISVTX) != 0; }
   uid_t proprietario() const noexcept { return proprietario_; }
+  dev_t dispositivo() const noexcept { return dev_; }
 
  private:
   std::string percorso_;
