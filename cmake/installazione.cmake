@@ -15,6 +15,9 @@ file(RELATIVE_PATH PAREGGIO_DATI_DAL_PROGRAMMA
 set(PAREGGIO_CARTELLA_ESTESO ${CMAKE_INSTALL_LIBEXECDIR}/pareggio)
 file(RELATIVE_PATH PAREGGIO_ESTESO_DAL_PROGRAMMA
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/pareggio)
+# The data folder seen from there, for pareggio-esteso's own driver search.
+file(RELATIVE_PATH PAREGGIO_DATI_DALL_ESTESO
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/pareggio ${PAREGGIO_CARTELLA_DATI})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installazione.h.in
   ${PROJECT_BINARY_DIR}/generato/installazione.h @ONLY)
 target_include_directories(pareggio_device PUBLIC ${PROJECT_BINARY_DIR}/generato)

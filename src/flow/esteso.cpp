@@ -15,8 +15,6 @@ namespace pareggio {
 
 namespace {
 
-constexpr const char* NOME = "pareggio-esteso";
-
 // The running program's folder with its final '/', or empty when /proc
 // cannot tell it.
 std::string cartellaDelProgramma() {
@@ -27,6 +25,17 @@ std::string cartellaDelProgramma() {
   return p.substr(0, p.rfind('/') + 1);
 }
 
+// Why execv failed, in the words pareggio-png uses for the same errors;
+// the C library's English for the rare others.
+const char* motivo(int errore) {
+  switch (errore) {
+    case ENOENT: return "file o cartella inesistente";
+    case EACCES: return "permesso negato";
+    case ENOEXEC: return "non è un programma eseguibile";
+    default: return std::strerror(errore);
+  }
+}
+
 }  // namespace
 
 int eseguiEsteso(char** argv) {
@@ -35,13 +44,13 @@ int eseguiEsteso(char** argv) {
   if (!cartella.empty()) {
     for (const std::string& dove :
          {cartella, cartella + installazione::ESTESO_DAL_PROGRAMMA + "/"}) {
-      const std::string percorso = dove + NOME;
+      const std::string percorso = dove + installazione::NOME_ESTESO;
       ::execv(percorso.c_str(), argv);  // returns only when it could not
       if (errno != ENOENT && errno != ENOTDIR) errore = errno;
     }
   }
-  std::fprintf(stderr, "pareggio: le opzioni richiedono %s, che non si può eseguire: %s\n", NOME,
-               std::strerror(errore));
+  std::fprintf(stderr, "pareggio: le opzioni richiedono %s, che non si può eseguire: %s\n",
+               installazione::NOME_ESTESO, motivo(errore));
   return 1;
 }
 

@@ -66,23 +66,28 @@ bool haIlDriver(const std::string& percorso) {
   return ::fstatat(c.fd(), FILE_DRIVER, &st, 0) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// The program's own folder, or empty when /proc is not there to tell it.
-std::string cartellaDelProgramma() {
+// The running program's file, or empty when /proc is not there to tell it.
+std::string fileDelProgramma() {
   std::array<char, PATH_MAX> percorso{};
   const ssize_t n = ::readlink("/proc/self/exe", percorso.data(), percorso.size() - 1);
   if (n <= 0) return "";
-  const std::string p(percorso.data(), static_cast<std::size_t>(n));
-  return p.substr(0, p.rfind('/') + 1);
+  return std::string(percorso.data(), static_cast<std::size_t>(n));
 }
 
 }  // namespace
 
 std::optional<std::string> cercaFileDriver() {
   if (haIlDriver(".")) return FILE_DRIVER;
-  const std::string programma = cartellaDelProgramma();
-  if (!programma.empty()) {
-    for (const std::string& cartella :
-         {programma, programma + installazione::DATI_DAL_PROGRAMMA + "/"}) {
+  const std::string file = fileDelProgramma();
+  if (!file.empty()) {
+    const std::size_t barra = file.rfind('/') + 1;
+    const std::string programma = file.substr(0, barra);
+    // pareggio-esteso lies in the programs' internal folder, not beside
+    // pareggio: the data folder is further away from there.
+    const char* dati = file.substr(barra) == installazione::NOME_ESTESO
+                           ? installazione::DATI_DALL_ESTESO
+                           : installazione::DATI_DAL_PROGRAMMA;
+    for (const std::string& cartella : {programma, programma + dati + "/"}) {
       if (haIlDriver(cartella)) return cartella + FILE_DRIVER;
     }
   }
