@@ -37,6 +37,20 @@ controllaEsempi() {
   done
 }
 
+# controllaOpzioni PROGRAM CWD: with options, pareggio-esteso runs in its
+# place from the installation: the report, the measures' section before the
+# key prompt, then the chart phase's error once the driver file was found.
+controllaOpzioni() {
+  local programma=$1 cwd=$2 prompt='Premi un tasto per terminare'
+  esegui "$cwd" "$programma" --banda --volume 5 < "$sorgenti/esempi/esempio.txt"
+  [ "$stato" -eq 1 ] || fallisci "$programma --banda --volume 5: status $stato, $(cat "$tmp/err")"
+  { sed "/^$prompt\$/d" "$sorgenti/esempi/esempio.rapporto.txt"; echo 'Misure al livello del 95%:'; } > "$tmp/atteso"
+  head -n "$(wc -l < "$tmp/atteso")" "$tmp/out" | cmp - "$tmp/atteso" \
+    || fallisci "$programma --banda --volume 5: not the report and the section: $(head -c 300 "$tmp/out")"
+  [ "$(tail -c "$((${#prompt} + 1 + ${#coda_senza_schermo}))" "$tmp/out")" = "$prompt"$'\n'"$coda_senza_schermo" ] \
+    || fallisci "$programma --banda --volume 5: $(tail -c 200 "$tmp/out")"
+}
+
 # controllaPng PROGRAM CWD: the pictures of each example equal to those of
 # the build tree's pareggio-png.
 controllaPng() {

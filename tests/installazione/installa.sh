@@ -9,7 +9,8 @@ source "$(dirname "$0")/comune.sh"
 # controllaAlbero PREFIX: every file in its place, with its mode.
 controllaAlbero() {
   local prefisso=$1 voce
-  for voce in bin/pareggio:755 bin/pareggio-png:755 share/pareggio/vga16.drv:644 \
+  for voce in bin/pareggio:755 bin/pareggio-png:755 libexec/pareggio/pareggio-esteso:755 \
+              share/pareggio/vga16.drv:644 \
               share/man/man1/pareggio.1.gz:644 share/man/man1/pareggio-png.1.gz:644 \
               share/doc/pareggio/README.md:644 share/doc/pareggio/copyright:644 \
               share/doc/pareggio/LICENSE:644 \
@@ -44,6 +45,7 @@ prefisso=$tmp/prefisso
 cmake --install "$build" --prefix "$prefisso" > "$tmp/log" || { cat "$tmp/log"; fallisci "cmake --install"; }
 controllaAlbero "$prefisso"
 controllaEsempi "$prefisso/bin/pareggio" "$tmp/altrove"
+controllaOpzioni "$prefisso/bin/pareggio" "$tmp/altrove"
 controllaPng "$prefisso/bin/pareggio-png" "$tmp/altrove"
 controllaDriverGuasto "$prefisso/bin/pareggio"
 controllaPagineMan "$prefisso/share/man"
@@ -55,5 +57,6 @@ DESTDIR=$tmp/stadio cmake --install "$build" --prefix /opt/pareggio > "$tmp/log"
 [ -d /opt/pareggio ] && fallisci "DESTDIR ignored: /opt/pareggio exists"
 controllaAlbero "$tmp/stadio/opt/pareggio"
 controllaEsempi "$tmp/stadio/opt/pareggio/bin/pareggio" "$tmp/altrove"
+controllaOpzioni "$tmp/stadio/opt/pareggio/bin/pareggio" "$tmp/altrove"
 
 echo "installed and run: $prefisso, DESTDIR $tmp/stadio/opt/pareggio"
