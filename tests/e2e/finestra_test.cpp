@@ -31,19 +31,6 @@ const std::string& ESEMPIO = prova::ESEMPIO_DIGITATO;
 const std::string FINE_REPORT = "Premi un tasto per terminare\n";
 
 
-// "" when the window shows the picture at scale k, pixel for pixel, else
-// what differs.
-std::string confronta(const prova::Immagine& finestra, const prova::Immagine& rif, int k) {
-  if (finestra.larghezza != rif.larghezza * k || finestra.altezza != rif.altezza * k)
-    return "window " + std::to_string(finestra.larghezza) + "x" +
-           std::to_string(finestra.altezza);
-  for (int y = 0; y < finestra.altezza; ++y)
-    for (int x = 0; x < finestra.larghezza; ++x)
-      if (!(finestra.at(x, y) == rif.at(x / k, y / k)))
-        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
-  return "";
-}
-
 // A text property of a window as the server holds it: its type's name and
 // its bytes; the type is empty when the property is not there.
 struct Proprieta {
@@ -118,7 +105,7 @@ class FinestraE2e : public ::testing::Test {
 
   // Waits (bounded) until the window shows the picture; "" once it does.
   std::string attendiGrafico(prova::IdFinestra id, const prova::Immagine& rif, int k) {
-    return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) { return confronta(img, rif, k); });
+    return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) { return prova::confrontaAScala(img, rif, k); });
   }
 
   // The terminal's mode as the program found it and as it left it.

@@ -37,4 +37,14 @@ std::optional<Immagine> leggiPng(const std::string& file, std::string* errore) {
   return out;
 }
 
+std::string confrontaAScala(const Immagine& mostrata, const Immagine& rif, int k) {
+  if (mostrata.larghezza != rif.larghezza * k || mostrata.altezza != rif.altezza * k)
+    return "window " + std::to_string(mostrata.larghezza) + "x" + std::to_string(mostrata.altezza);
+  for (int y = 0; y < mostrata.altezza; ++y)
+    for (int x = 0; x < mostrata.larghezza; ++x)
+      if (!(mostrata.at(x, y) == rif.at(x / k, y / k)))
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+  return "";
+}
+
 }  // namespace prova

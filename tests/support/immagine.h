@@ -24,6 +24,11 @@ struct Immagine {
   }
 };
 
+// "" when `mostrata` is `rif` enlarged k times, each pixel a k x k square
+// of its colour (a window at scale k), else the size or the first pixel
+// that differs.
+std::string confrontaAScala(const Immagine& mostrata, const Immagine& rif, int k);
+
 // A PNG file as RGB (palette files included); nullopt if it cannot be read,
 // with libpng's reason in *errore when given.
 std::optional<Immagine> leggiPng(const std::string& file, std::string* errore = nullptr);

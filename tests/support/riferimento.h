@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "immagine.h"
 
@@ -15,5 +16,10 @@ inline const std::string ESEMPIO_DIGITATO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n11
 
 // Chart 1 and chart 2; throws std::runtime_error when pareggio-png fails.
 const std::array<Immagine, 2>& graficiDellEsempio();
+
+// The same for the answers and the options given (those pareggio-png and
+// pareggio share: --scala, --banda, --livello, --prezzi).
+std::array<Immagine, 2> graficiDiPareggioPng(const std::vector<std::string>& opzioni,
+                                             const std::string& risposte);
 
 }  // namespace prova
