@@ -6,21 +6,21 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <fstream>
-#include <filesystem>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "dialogo_esecuzione.h"
 #include "dialogo_modello.h"
 #include "processo.h"
+#include "stato_processo.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using dialogo::AltroCapo;
+using prova::fermo;
+using prova::figlioDi;
 
 enum class Attesa { dialogo, tastoDelReport, primoGrafico, secondoGrafico };
 const Attesa ATTESE[] = {Attesa::dialogo, Attesa::tastoDelReport, Attesa::primoGrafico,
@@ -48,33 +48,6 @@ const std::string PRONTO = "pronto$ ";
 // Text the program prints as the terminal shows it (a newline there is
 // CR LF): the part before the newline is enough to find.
 std::string riga(const std::string& s) { return s.substr(0, s.find('\n')); }
-
-// The state letter and the parent of a process, from /proc.
-struct Stato {
-  char lettera = '?';
-  pid_t padre = 0;
-};
-Stato statoDi(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  Stato st;
-  const auto chiusa = s.rfind(')');
-  if (chiusa == std::string::npos) return st;
-  std::istringstream resto(s.substr(chiusa + 1));
-  resto >> st.lettera >> st.padre;
-  return st;
-}
-
-// The program run by the shell: the shell's only child.
-pid_t figlioDi(pid_t padre) {
-  for (const auto& voce : std::filesystem::directory_iterator("/proc")) {
-    const std::string n = voce.path().filename();
-    if (n.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = std::stoi(n);
-    if (statoDi(pid).padre == padre) return pid;
-  }
-  return -1;
-}
 
 // One run, alone on its terminal or under a shell with job control (dash,
 // which leaves the terminal's mode alone when a job stops: what is seen
@@ -194,8 +167,6 @@ class Sessione {
   termios prima_{};
   pid_t pid_ = -1;
 };
-
-bool fermo(pid_t pid) { return statoDi(pid).lettera == 'T'; }
 
 // Ctrl-Z, then fg: during the stop the terminal is as the shell had it
 // (mode, main screen, cursor); after it the program has it again, the chart
