@@ -80,13 +80,21 @@ TEST_P(FinestraAnnotata, ComePareggioPngETreTasti) {
 
 INSTANTIATE_TEST_SUITE_P(
     Opzioni, FinestraAnnotata,
-    testing::Values(
-        Caso{"bandaEPrezzi", {"--banda", "--prezzi", "25,35"}, CINQUE, 1024, 768, 1,
-             "Misure al livello del 95%:"},
-        Caso{"scalaEBandaAScalaDue", {"--scala", "--banda"}, CINQUE, 1920, 1200, 2, ""},
-        Caso{"livelloEsempioSvolto",
-             {"--banda", "--livello", "0.5", "--prezzi", "40"}, prova::ESEMPIO_DIGITATO, 1024, 768,
-             1, "Misure al livello del 50%:"}),
+    testing::Values(Caso{"bandaEPrezzi",
+                         {"--banda", "--prezzi", "25,35"},
+                         CINQUE,
+                         1024,
+                         768,
+                         1,
+                         "Misure al livello del 95%:"},
+                    Caso{"scalaEBandaAScalaDue", {"--scala", "--banda"}, CINQUE, 1920, 1200, 2, ""},
+                    Caso{"livelloEsempioSvolto",
+                         {"--banda", "--livello", "0.5", "--prezzi", "40"},
+                         prova::ESEMPIO_DIGITATO,
+                         1024,
+                         768,
+                         1,
+                         "Misure al livello del 50%:"}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 }  // namespace

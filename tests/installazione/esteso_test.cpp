@@ -89,8 +89,8 @@ prova::Esito esegui(std::vector<std::string> argv, const std::string& dove,
 struct Caso {
   const char* nome;
   Esteso accanto, interno;
-  std::string errore;       // empty: the stand-in runs, the one of `vince`
-  const char* vince = "";   // "bin" or "interna"
+  std::string errore;      // empty: the stand-in runs, the one of `vince`
+  const char* vince = "";  // "bin" or "interna"
   friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 };
 
@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Esteso, ArgomentiEIngressoImmutati) {
   const Installazione i;
   i.metti(i.interna, eco);
-  const std::vector<std::string> argv{"./pareggio", "--ban", "--livello=0.9", "--volume",
-                                      "-5e0", "--prezzi", "25,35", "--sca"};
+  const std::vector<std::string> argv{"./pareggio", "--ban",    "--livello=0.9", "--volume",
+                                      "-5e0",       "--prezzi", "25,35",         "--sca"};
   const auto e = esegui(argv, i.bin.string());
   ASSERT_EQ(e.stato, 0) << e.err;
   std::string atteso = (i.interna / "pareggio-esteso").string() + "\n";

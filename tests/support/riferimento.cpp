@@ -17,7 +17,8 @@ std::array<Immagine, 2> graficiDiPareggioPng(const std::vector<std::string>& opz
   o.stdinTesto = risposte;
   o.senzaTerminale = true;
   Processo p(std::move(o));
-  if (!p.attendi(p.finito(), 30s) || p.stato() != 0) throw std::runtime_error("pareggio-png failed");
+  if (!p.attendi(p.finito(), 30s) || p.stato() != 0)
+    throw std::runtime_error("pareggio-png failed");
   std::array<Immagine, 2> g;
   for (int i = 0; i < 2; ++i) {
     auto letto = leggiPng(dir.percorso() + "/grafico" + std::to_string(i + 1) + ".png");
