@@ -40,18 +40,7 @@ TEST(Dialogo, EsempioSvoltoSulTerminale) {
 
   // The line break after the price does not satisfy the wait: it holds
   // until a key comes, reading it without echo and without waiting for Enter.
-  p.attendi(prova::mai, 300ms);
-  ASSERT_TRUE(p.inCorso());
-  EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
-  const termios attesa = modo(p);
-  EXPECT_FALSE(attesa.c_lflag & ICANON);
-  EXPECT_FALSE(attesa.c_lflag & ECHO);
-  EXPECT_TRUE(attesa.c_lflag & ISIG);
-
-  p.svuotaTerminale();
-  p.scrivi("k");
-  p.attendi(prova::mai, 200ms);
-  EXPECT_FALSE(p.terminale().starts_with("k")) << "the key was echoed";
+  EXPECT_EQ(attesaDelTasto(p), "");
   finisci(p);
   EXPECT_TRUE(p.stdoutTesto().starts_with(trascrittoEsempio));
   EXPECT_EQ(p.stdoutTesto().find(attesaTasto), trascrittoEsempio.size() - attesaTasto.size())

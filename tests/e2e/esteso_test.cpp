@@ -62,16 +62,7 @@ TEST(Esteso, MisureDigitateUnTastoAllaVolta) {
   EXPECT_EQ(p.stderrTesto(), "");
 
   // The key wait holds, takes one key without echo and without Enter.
-  p.attendi(prova::mai, 300ms);
-  ASSERT_TRUE(p.inCorso());
-  const termios attesa = modo(p);
-  EXPECT_FALSE(attesa.c_lflag & ICANON);
-  EXPECT_FALSE(attesa.c_lflag & ECHO);
-  EXPECT_TRUE(attesa.c_lflag & ISIG);
-  p.svuotaTerminale();
-  p.scrivi("k");
-  p.attendi(prova::mai, 200ms);
-  EXPECT_FALSE(p.terminale().starts_with("k")) << "the key was echoed";
+  EXPECT_EQ(attesaDelTasto(p), "");
   EXPECT_EQ(finisci(p), 0);
   EXPECT_EQ(p.stdoutTesto(), atteso) << "more printed after the key";
   EXPECT_TRUE(stessoModo(terminale.modo(), prima));

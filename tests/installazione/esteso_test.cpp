@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,14 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string leggi(const fs::path& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-const std::string ESEMPIO = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
+const std::string ESEMPIO =
+    prova::leggiFile(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.txt");
 const std::string RAPPORTO =
-    leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.rapporto.txt");
+    prova::leggiFile(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.rapporto.txt");
 const std::string NON_SI_PUO =
     "pareggio: le opzioni richiedono pareggio-esteso, che non si può eseguire: ";
 // The chart phase with no screen, after the driver file was found.

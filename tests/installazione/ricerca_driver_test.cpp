@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string leggi(const fs::path& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 enum class File { nessuno, buono, guasto, cartella, collegamentoANulla };
 
@@ -73,13 +67,13 @@ struct Installazione {
     o.argv = std::move(prima);
     o.argv.push_back(avvio.string());
     o.cartella = lavoro.string();
-    o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
+    o.stdinTesto = prova::leggiFile(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.txt");
     o.senzaTerminale = true;
     prova::Processo p(std::move(o));
     p.attendi(p.finito(), 10s);
     EXPECT_EQ(p.stato(), 1);
     const std::string resoconto =
-        leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.rapporto.txt") +
+        prova::leggiFile(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.rapporto.txt") +
         "Errore grafico: ";
     const std::string coda = "\nPremi un qualsiasi tasto per continuare:";
     const std::string& out = p.stdoutTesto();
@@ -235,7 +229,7 @@ TEST(Installazione, IGraficiNelTerminaleDaUnaCartellaQualsiasi) {
   prova::Opzioni o;
   o.argv = {i.programma.string()};
   o.cartella = altrove.percorso();
-  o.stdinTesto = leggi(fs::path(PAREGGIO_SOURCE_DIR) / "esempi" / "esempio.txt");
+  o.stdinTesto = prova::leggiFile(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.txt");
   o.ambiente["TERM"] = "xterm";
   prova::Processo p(std::move(o));
   ASSERT_TRUE(p.attendi(p.inUscita("Premi un tasto per terminare\n")));

@@ -3,8 +3,6 @@
 // and with no argument pareggio runs its dialogue as always.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,11 +11,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string leggi(const std::string& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct Caso {
   std::string programma;
@@ -60,7 +53,8 @@ const std::vector<Caso> casi = {
 };
 
 TEST(RigaDiComando, OgniCasoDellaTabella) {
-  const std::string esempio = leggi(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.txt");
+  const std::string esempio =
+      prova::leggiFile(std::string(PAREGGIO_SOURCE_DIR) + "/esempi/esempio.txt");
   for (const auto& c : casi) {
     std::string nome = c.programma;
     for (const auto& a : c.argomenti) nome += " '" + a + "'";
@@ -97,12 +91,12 @@ TEST(RigaDiComando, SenzaArgomentiIlDialogo) {
     const std::string base = std::string(PAREGGIO_SOURCE_DIR) + "/esempi/" + nome;
     prova::Opzioni o;
     o.argv = {prova::programma("pareggio")};
-    o.stdinTesto = leggi(base + ".txt");
+    o.stdinTesto = prova::leggiFile(base + ".txt");
     o.senzaTerminale = true;
     prova::Processo p(std::move(o));
     p.attendi(p.finito(), 10s);
     EXPECT_EQ(p.stato(), 1);
-    EXPECT_EQ(p.stdoutTesto(), leggi(base + ".rapporto.txt") +
+    EXPECT_EQ(p.stdoutTesto(), prova::leggiFile(base + ".rapporto.txt") +
                                    "Errore grafico: Graphics hardware not detected\n"
                                    "Premi un qualsiasi tasto per continuare:");
     EXPECT_EQ(p.stderrTesto(), "");

@@ -63,6 +63,26 @@ class AltroCapo {
   int fd_;
 };
 
+// The report's key wait as a person meets it: it holds with nothing more
+// printed, in a mode that takes one key without echo and without Enter,
+// signals still on; then a key, which it must not echo. "" when all that
+// holds, else what did not.
+inline std::string attesaDelTasto(prova::Processo& p) {
+  const std::string prima = p.stdoutTesto();
+  p.attendi(prova::mai, 300ms);
+  if (!p.inCorso()) return "it did not wait for the key";
+  if (p.stdoutTesto() != prima) return "more printed before the key";
+  const termios t = modo(p);
+  if (t.c_lflag & ICANON) return "the wait is in line mode";
+  if (t.c_lflag & ECHO) return "the wait echoes";
+  if (!(t.c_lflag & ISIG)) return "the wait takes no signals";
+  p.svuotaTerminale();
+  p.scrivi("k");
+  p.attendi(prova::mai, 200ms);
+  if (p.terminale().starts_with("k")) return "the key was echoed";
+  return "";
+}
+
 inline bool stessoModo(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -48,6 +50,11 @@ std::string cartellaProve() { return PAREGGIO_PROVE_DIR; }
 
 std::string programma(std::string_view nome) {
   return cartellaBin() + "/" + std::string(nome);
+}
+
+std::string leggiFile(const std::string& percorso) {
+  std::ifstream in(percorso, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {

@@ -115,6 +115,8 @@ std::string cartellaBin();
 std::string cartellaProve();
 // The path of a program in that folder.
 std::string programma(std::string_view nome);
+// A whole file's bytes; empty when it cannot be read.
+std::string leggiFile(const std::string& percorso);
 
 // A fresh empty folder, removed with its contents when this goes.
 class CartellaTemporanea {
