@@ -4,6 +4,7 @@
 // from the same options and answers; the titles, the three keys and the
 // end as without options.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <optional>
 #include <ostream>
@@ -96,5 +97,30 @@ INSTANTIATE_TEST_SUITE_P(
                          1,
                          "Misure al livello del 50%:"}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// Ctrl-C on the terminal with an annotated chart in the window: the
+// program ends by the signal and gives the terminal back.
+TEST(FinestraAnnotataInterrotta, CtrlC) {
+  prova::Xvfb xvfb;
+  prova::Opzioni o;
+  o.argv = {prova::programma("pareggio"), "--banda"};
+  o.stdinTesto = CINQUE;
+  o.ambiente["DISPLAY"] = xvfb.display();
+  prova::Processo p(std::move(o));
+  const dialogo::AltroCapo capo(p);
+  ASSERT_TRUE(p.attendi(p.inUscita(FINE_REPORT)));
+  p.scrivi(" ");
+  const auto id = xvfb.attendiFinestra("pareggio");
+  ASSERT_TRUE(id) << "no window";
+  const auto atteso = prova::graficiDiPareggioPng({"--banda"}, CINQUE);
+  ASSERT_EQ(
+      xvfb.attendiCattura(
+          *id, [&](const prova::Immagine& i) { return prova::confrontaAScala(i, atteso[0], 1); }),
+      "");
+  p.scrivi("\x03");
+  p.attendi(p.finito());
+  EXPECT_EQ(p.stato(), 128 + SIGINT);
+  EXPECT_TRUE(dialogo::stessoModo(capo.modo(), p.modoIniziale()));
+}
 
 }  // namespace
