@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "device/presentation/presentazione.h"
+#include "device/presentation/riduzione.h"
 #include "device/terminal/terminale_kitty.h"
-#include "device/terminal/terminale_riduzione.h"
 #include "device/terminal/terminale_simboli.h"
 #include "device/terminal/terminale_sixel.h"
 #include "esempio.h"
@@ -38,7 +38,8 @@ void BM_TerminaleSimboli(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(disegnaSimboli(f, colonne, righe, colori));
 }
 
-// A reduced sixel picture with its texts put back (xterm's 80 x 24).
+// A reduced sixel picture with its marks and pieces put back whole
+// (xterm's 80 x 24).
 void BM_TerminaleSixelRidottoConTesti(benchmark::State& st) {
   const Fotogramma f = esempio::grafico(static_cast<int>(st.range(0)));
   for (auto _ : st) benchmark::DoNotOptimize(codificaSixel(immagineDaMostrare(f, 392, 294)));

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "device/core/colori.h"
+#include "device/presentation/colori.h"
 
 namespace pareggio {
 

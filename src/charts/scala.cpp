@@ -13,7 +13,7 @@
 #include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
-#include "device/core/colori.h"
+#include "device/presentation/colori.h"
 #include "device/core/font8x8.h"
 #include "device/core/grafica.h"
 #include "stats/estremi.h"

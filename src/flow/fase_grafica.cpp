@@ -6,7 +6,7 @@
 #include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
-#include "device/core/colori.h"
+#include "device/presentation/colori.h"
 #include "device/core/grafica.h"
 #include "flow/fasi.h"
 #include "flow/tasto.h"

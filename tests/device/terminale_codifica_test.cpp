@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "device/core/font8x8.h"
+#include "device/core/vga16.h"
+#include "device/presentation/riduzione.h"
 #include "device/terminal/terminale_kitty.h"
-#include "device/terminal/terminale_riduzione.h"
 #include "device/terminal/terminale_simboli.h"
 #include "device/terminal/terminale_sixel.h"
 #include "esempio.h"
 #include "terminale_schermo.h"
-#include "device/core/font8x8.h"
-#include "device/core/vga16.h"
 
 namespace {
 
@@ -138,33 +138,21 @@ INSTANTIATE_TEST_SUITE_P(Blocchi, Riduzione,
                                          std::pair{490, 367}, std::pair{639, 479},
                                          std::pair{640, 480}));
 
-// A chart reduced for a small terminal (xterm at 80 x 24: 392 x 294) keeps
-// its texts legible: each letter decodes, pixel for pixel, to the device's
-// own glyph in the text's colour over the background, at its reduced place.
-TEST_P(Grafici, SixelRidottoHaITestiNelCarattereDelDispositivo) {
+// A chart reduced for a small terminal (xterm at 80 x 24: 392 x 294)
+// decodes to the reduced picture, pixel for pixel within sixel's steps.
+TEST_P(Grafici, SixelRidottoSiDecodificaComeIlQuadroRidotto) {
   const Fotogramma f = esempio::grafico(GetParam());
   constexpr int W = 392, H = 294;
-  const auto fig = schermo::decodificaSixel(codificaSixel(immagineDaMostrare(f, W, H)));
+  const Immagine r = immagineDaMostrare(f, W, H);
+  const auto fig = schermo::decodificaSixel(codificaSixel(r));
   ASSERT_TRUE(fig);
   ASSERT_EQ(fig->larghezza, W);
   ASSERT_EQ(fig->altezza, H);
-  const Rgb fondo = (*f.tavolozza)[f.sfondo];
-  ASSERT_FALSE(f.testi.empty());
-  for (const TestoScritto& t : f.testi) {
-    const int x0 = t.x * W / LARGHEZZA, y0 = t.y * H / ALTEZZA;
-    int diversi = 0;
-    for (std::size_t k = 0; k < t.testo.size(); ++k)
-      for (int r = 0; r < LATO_GLIFO; ++r)
-        for (int c = 0; c < LATO_GLIFO; ++c) {
-          const int x = x0 + static_cast<int>(k) * LATO_GLIFO + c, y = y0 + r;
-          if (x >= W || y >= H) continue;
-          const Rgb atteso = acceso(glifo(static_cast<unsigned char>(t.testo[k])), r, c)
-                                 ? (*f.tavolozza)[t.colore]
-                                 : fondo;
-          diversi += !schermo::quasiUguale(fig->at(x, y), atteso);
-        }
-    EXPECT_EQ(diversi, 0) << t.testo;
-  }
+  int diversi = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      diversi += !schermo::quasiUguale(fig->at(x, y), r.colori[r.at(x, y)]);
+  EXPECT_EQ(diversi, 0);
 }
 
 // What each colour shows as is the ANSI colour the texts are written in,

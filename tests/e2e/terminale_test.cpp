@@ -15,7 +15,7 @@
 
 #include "charts/mappa.h"
 #include "device/core/vga16.h"
-#include "device/terminal/terminale_riduzione.h"
+#include "device/presentation/riduzione.h"
 #include "dialogo_esecuzione.h"
 #include "esempio.h"
 #include "processo.h"

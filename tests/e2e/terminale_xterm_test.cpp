@@ -9,14 +9,16 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "device/terminal/terminale_riduzione.h"
+#include "device/presentation/riduzione.h"
 #include "esempio.h"
-#include "terminale_schermo.h"
 #include "processo.h"
+#include "ridotto.h"
+#include "terminale_schermo.h"
 #include "xvfb.h"
 
 extern char** environ;
@@ -26,6 +28,19 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string ESEMPIO = "1\n50\n1\n2\n70\n1\n3\n90\n1\n4\n110\n0\n30\n";
+
+// The answers of esempi/venti_negativi.txt.
+std::string ventiNegativi() {
+  std::string s;
+  for (std::size_t i = 0; i < esempio::VENTI.size(); ++i) {
+    std::ostringstream riga;
+    riga << esempio::VENTI[i].x << "\n"
+         << esempio::VENTI[i].y << "\n"
+         << (i + 1 < esempio::VENTI.size()) << "\n";
+    s += riga.str();
+  }
+  return s + "40\n";
+}
 constexpr const char* TITOLO = "pareggio-vt340";
 
 // xterm running the release pareggio on the worked example with no display
@@ -33,12 +48,13 @@ constexpr const char* TITOLO = "pareggio-vt340";
 // test ends.
 class Xterm {
  public:
-  // opzioni: xterm's own, before the command.
+  // opzioni: xterm's own, before the command; risposte: the dialogue's.
   Xterm(const std::string& display,
         std::vector<std::string> opzioni = {"-geometry", "100x40+0+0", "-fa", "DejaVu Sans Mono",
-                                            "-fs", "11", "-xrm", "XTerm*allowWindowOps: true"}) {
+                                            "-fs", "11", "-xrm", "XTerm*allowWindowOps: true"},
+        const std::string& risposte = ESEMPIO) {
     const std::string ingresso = dir_.percorso() + "/dialogo";
-    std::ofstream(ingresso) << ESEMPIO;
+    std::ofstream(ingresso) << risposte;
     const std::string comando = "cd '" + prova::cartellaBin() + "' && env -u DISPLAY ./pareggio < '" +
                                 ingresso + "'; echo $? > '" + stato() + "'";
     std::vector<std::string> a = {"xterm", "-ti", "vt340", "-title", TITOLO};
@@ -178,6 +194,18 @@ Trovata cerca(const prova::Immagine& w, const pareggio::Fotogramma& f) {
   return t;
 }
 
+// What the screenshot shows where the picture was found, read as a chart.
+std::string difetti(const prova::Immagine& w, const Trovata& t, const pareggio::Fotogramma& f,
+                    const std::vector<ridotto::Punto>& osservati) {
+  const ridotto::Vista v{t.larghezza, t.altezza,
+                         [&](int x, int y) {
+                           const prova::Rgb8 p = w.at(t.x + x, t.y + y);
+                           return pareggio::Rgb{p.r, p.g, p.b};
+                         },
+                         schermo::quasiUguale};
+  return ridotto::difetti(v, f, osservati);
+}
+
 // Waits until the window shows the chart reduced whole; what was found last.
 Trovata attendiRidotto(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogramma& f) {
   Trovata v;
@@ -186,6 +214,23 @@ Trovata attendiRidotto(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fot
        std::this_thread::sleep_for(100ms))
     if (const auto w = x.cattura(id)) v = cerca(*w, f);
   return v;
+}
+
+// The chart found whole at the top-left, above the last row, and what a
+// person sees there read as the whole chart.
+void controllaRidotto(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogramma& f,
+                      const std::vector<ridotto::Punto>& osservati, const std::string& quale,
+                      int righe, int cellaY) {
+  const Trovata v = attendiRidotto(x, id, f);
+  EXPECT_EQ(v.diversi, 0) << quale << " at " << v.x << "," << v.y << " " << v.larghezza << "x"
+                          << v.altezza;
+  EXPECT_EQ(v.x, BORDO) << quale;
+  EXPECT_EQ(v.y, BORDO) << quale << ": its top is not at the top";
+  EXPECT_LE(v.y + v.altezza, BORDO + (righe - 1) * cellaY) << quale << " reaches the last row";
+  if (v.diversi != 0) return;
+  const auto w = x.cattura(id);  // the chart stays until its key
+  ASSERT_TRUE(w) << quale;
+  EXPECT_EQ(difetti(*w, v, f, osservati), "") << quale;
 }
 
 TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
@@ -203,16 +248,35 @@ TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
   ASSERT_EQ(cellaY, 13) << "not xterm's default font";
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
+  const pareggio::StatoRun s = esempio::stato();
   for (int g = 1; g <= 2; ++g) {
-    const pareggio::Fotogramma f = esempio::grafico(g);
-    const Trovata v = attendiRidotto(x, *id, f);
-    EXPECT_EQ(v.diversi, 0) << "chart " << g << " at " << v.x << "," << v.y << " " << v.larghezza << "x"
-                            << v.altezza;
-    EXPECT_EQ(v.x, BORDO) << "chart " << g;
-    EXPECT_EQ(v.y, BORDO) << "chart " << g << ": its top is not at the top";
-    EXPECT_LE(v.y + v.altezza, BORDO + (righe - 1) * cellaY) << "chart " << g << " reaches the last row";
+    const pareggio::Fotogramma f = esempio::grafico(g, s);
+    const auto osservati = g == 1 ? ridotto::centri(s) : std::vector<ridotto::Punto>{};
+    controllaRidotto(x, *id, f, osservati, "chart " + std::to_string(g), righe, cellaY);
     ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   }
+  ASSERT_TRUE(t.finito(15s)) << "the program did not end";
+  EXPECT_EQ(t.statoDelProgramma(), 0);
+}
+
+// The 20 points at 80 x 24, then the terminal made 60 x 18: the chart
+// drawn again, smaller, and still whole.
+TEST(XtermRidimensionato, Vt340VentiPuntiA80x24PoiA60x18) {
+  prova::Xvfb x(1920, 1200);
+  Xterm t(x.display(), {"-geometry", "80x24+0+0", "-bg", "black", "-fg", "white"}, ventiNegativi());
+  ASSERT_TRUE(t.avviato()) << "xterm did not start";
+  const auto id = x.attendiFinestra(TITOLO, 15s);
+  ASSERT_TRUE(id) << "no xterm window";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
+  const pareggio::StatoRun s = esempio::stato(esempio::VENTI, 40);
+  const pareggio::Fotogramma f = esempio::grafico(1, s);
+  controllaRidotto(x, *id, f, ridotto::centri(s), "80x24", 24, 13);
+  ASSERT_EQ(x.esegui({"xdotool", "windowsize", "--usehints", std::to_string(*id), "60", "18"}), 0);
+  controllaRidotto(x, *id, f, ridotto::centri(s), "60x18", 18, 13);
+  ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
+  controllaRidotto(x, *id, esempio::grafico(2, s), {}, "60x18, chart 2", 18, 13);
+  ASSERT_TRUE(x.tasti(*id, {"key", "space"}));
   ASSERT_TRUE(t.finito(15s)) << "the program did not end";
   EXPECT_EQ(t.statoDelProgramma(), 0);
 }

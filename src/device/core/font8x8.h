@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "device/presentation/presentazione.h"
+
 namespace pareggio {
 
-inline constexpr int LATO_GLIFO = 8;
+// A glyph fills the text cell every adapter knows.
+inline constexpr int LATO_GLIFO = LATO_CELLA;
 
 // Eight rows, top first; in each row bit 7 is the leftmost pixel.
 using Glifo = std::array<std::uint8_t, LATO_GLIFO>;

@@ -5,7 +5,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
@@ -33,8 +36,14 @@ struct Stato {
   std::int16_t risultato = grOk;
   Tavolozza tavolozza{};
   std::vector<TestoScritto> testi;
+  // What the frame tells of the drawing calls (presentazione.h).
   std::vector<PixelScritto> pixelScritti;
   std::vector<RiquadroScritto> riquadri;
+  std::vector<PezzoScritto> pezzi;
+  // The frame that takes what is drawn wholly inside it: its piece, and its
+  // box as drawn (on the screen or not).
+  std::ptrdiff_t riquadroAperto = -1;
+  int apertoL = 0, apertoT = 0, apertoR = 0, apertoB = 0;
   std::unique_ptr<Presentazione> adattatore;
   std::int16_t driver = DETECT;  // the adapter that opened
   unsigned attese = 0;           // key waits since opening
@@ -65,26 +74,6 @@ void prendiPagineDelloSchermo() noexcept {
 
 Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }
 
-// What the frame tells of the drawing calls since the last clear, in a
-// program that carries a screen (pareggio-png never shows one and keeps
-// none). Out of memory, a call is drawn but not told: an adapter then shows
-// it from the pixels alone.
-template <typename T>
-void tieni(std::vector<T>& v, const T& chiamata) noexcept {
-  static const bool serve = SCHERMI.finestra != nullptr || SCHERMI.terminale != nullptr;
-  if (!serve) return;
-  try {
-    v.push_back(chiamata);
-  } catch (const std::bad_alloc&) {
-  }
-}
-
-void dimenticaChiamate() noexcept {
-  stato.testi.clear();
-  stato.pixelScritti.clear();
-  stato.riquadri.clear();
-}
-
 void registra(ChiamataDisegno::Tipo tipo, std::uint8_t colore, std::int16_t x1 = 0,
               std::int16_t y1 = 0, std::int16_t x2 = 0, std::int16_t y2 = 0,
               const std::string* testo = nullptr) noexcept {
@@ -100,6 +89,97 @@ void registra(ChiamataDisegno::Tipo tipo, std::uint8_t colore, std::int16_t x1 =
   } catch (const std::exception&) {
     r->incompleto = true;  // the drawing itself goes on
   }
+}
+
+// The text's glyphs, lit pixels only, with the top-left corner at (x, y).
+void scriviTesto(Quadro q, int x, const int y, const std::string& s, std::uint8_t colore) noexcept {
+  for (const char c : s) {
+    if (x >= q.larghezza) break;  // the rest lies off the quadro
+    const Glifo& g = glifo(static_cast<unsigned char>(c));
+    for (int riga = 0; riga < LATO_GLIFO; ++riga)
+      for (int colonna = 0; colonna < LATO_GLIFO; ++colonna)
+        if (acceso(g, riga, colonna)) tracciaPunto(q, x + colonna, y + riga, colore);
+    x += LATO_GLIFO;  // int: a long text runs past the int16 range harmlessly
+  }
+}
+
+// What the frame tells of the drawing calls since the last clear is kept
+// in a program that carries a screen only: pareggio-png never shows one,
+// reduced or not, and keeps none.
+bool tienePezzi() noexcept {
+  static const bool tiene = SCHERMI.finestra != nullptr || SCHERMI.terminale != nullptr;
+  return tiene;
+}
+
+// Out of memory, a call is drawn but not told: an adapter then shows it
+// from the pixels alone.
+template <typename T>
+void tieni(std::vector<T>& v, T chiamata) noexcept {
+  if (!tienePezzi()) return;
+  try {
+    v.push_back(std::move(chiamata));
+  } catch (const std::bad_alloc&) {
+    // Not told; the drawing itself is done.
+  }
+}
+
+void dimenticaChiamate() noexcept {
+  stato.testi.clear();
+  stato.pixelScritti.clear();
+  stato.riquadri.clear();
+  stato.pezzi.clear();
+  stato.riquadroAperto = -1;
+}
+
+// Draws into the piece with disegna(quadro, dx, dy), (dx, dy) being where
+// the quadro's top-left lies on the screen, before the same call draws on
+// the screen: each pixel it takes for the first time keeps what the screen
+// showed there.
+template <class Disegno>
+void disegnaNelPezzo(PezzoScritto* p, Disegno disegna) noexcept {
+  if (!p) return;
+  disegna(Quadro{p->pixel, p->larghezza, p->altezza}, p->x, p->y);
+  for (int y = 0; y < p->altezza; ++y)
+    for (int x = 0; x < p->larghezza; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(p->larghezza) +
+                            static_cast<std::size_t>(x);
+      if (p->pixel[i] != VUOTO && p->sotto[i] == VUOTO)
+        p->sotto[i] = schermo[static_cast<std::size_t>(p->y + y) * LARGHEZZA +
+                              static_cast<std::size_t>(p->x + x)];
+    }
+}
+
+// The open frame's piece when the box (x0, y0)-(x1, y1), ordered, lies
+// wholly inside the frame as drawn; nullptr otherwise.
+PezzoScritto* riquadroCheContiene(int x0, int y0, int x1, int y1) noexcept {
+  if (stato.riquadroAperto < 0) return nullptr;
+  if (x0 < stato.apertoL || y0 < stato.apertoT || x1 > stato.apertoR || y1 > stato.apertoB)
+    return nullptr;
+  return &stato.pezzi[static_cast<std::size_t>(stato.riquadroAperto)];
+}
+
+// A new piece for the box (x0, y0)-(x1, y1), ordered, cut to the screen;
+// nullptr when none of it is on the screen or memory ran out (the picture
+// is whole all the same: a reduced one then reduces it with the rest).
+PezzoScritto* nuovoPezzo(int x0, int y0, int x1, int y1) noexcept {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, LARGHEZZA - 1);
+  y1 = std::min(y1, ALTEZZA - 1);
+  if (x0 > x1 || y0 > y1 || !tienePezzi()) return nullptr;
+  const std::size_t prima = stato.pezzi.size();
+  try {
+    const std::size_t n =
+        static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+    tieni(
+        stato.pezzi,
+        PezzoScritto{static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0),
+                     static_cast<std::int16_t>(x1 - x0 + 1), static_cast<std::int16_t>(y1 - y0 + 1),
+                     std::vector<std::uint8_t>(n, VUOTO), std::vector<std::uint8_t>(n, VUOTO)});
+  } catch (const std::bad_alloc&) {
+    // Its planes could not be made: no piece, as the size below tells.
+  }
+  return stato.pezzi.size() > prima ? &stato.pezzi.back() : nullptr;
 }
 
 // Colours outside 0-15 keep their low four bits, as 16-colour hardware did.
@@ -217,16 +297,31 @@ void putpixel(std::int16_t x, std::int16_t y, std::int16_t colore) noexcept {
 }
 
 void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) noexcept {
+  disegnaNelPezzo(
+      riquadroCheContiene(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)),
+      [&](Quadro q, int dx, int dy) {
+        tracciaLinea(q, x1 - dx, y1 - dy, x2 - dx, y2 - dy, stato.colore);
+      });
   tracciaLinea(quadro(), x1, y1, x2, y2, stato.colore);
   registra(ChiamataDisegno::Tipo::linea, stato.colore, x1, y1, x2, y2);
 }
 
 void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) noexcept {
-  const Quadro q = quadro();
-  tracciaLinea(q, l, t, r, t, stato.colore);
-  tracciaLinea(q, r, t, r, b, stato.colore);
-  tracciaLinea(q, r, b, l, b, stato.colore);
-  tracciaLinea(q, l, b, l, t, stato.colore);
+  auto cornice = [&](Quadro q, int dx, int dy) {
+    tracciaLinea(q, l - dx, t - dy, r - dx, t - dy, stato.colore);
+    tracciaLinea(q, r - dx, t - dy, r - dx, b - dy, stato.colore);
+    tracciaLinea(q, r - dx, b - dy, l - dx, b - dy, stato.colore);
+    tracciaLinea(q, l - dx, b - dy, l - dx, t - dy, stato.colore);
+  };
+  const int x0 = std::min(l, r), y0 = std::min(t, b), x1 = std::max(l, r), y1 = std::max(t, b);
+  // A frame inside the open one is part of it; any other opens a piece.
+  PezzoScritto* p = riquadroCheContiene(x0, y0, x1, y1);
+  if (!p && (p = nuovoPezzo(x0, y0, x1, y1))) {
+    stato.riquadroAperto = static_cast<std::ptrdiff_t>(stato.pezzi.size()) - 1;
+    stato.apertoL = x0, stato.apertoT = y0, stato.apertoR = x1, stato.apertoB = y1;
+  }
+  disegnaNelPezzo(p, cornice);
+  cornice(quadro(), 0, 0);
   tieni(stato.riquadri, RiquadroScritto{l, t, r, b, stato.colore});
   registra(ChiamataDisegno::Tipo::rettangolo, stato.colore, l, t, r, b);
 }
@@ -234,16 +329,17 @@ void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) n
 void outtextxy(std::int16_t x, std::int16_t y, const char* testo) {
   if (!testo) return;
   const std::string s(testo);
-  const Quadro q = quadro();
-  int sinistra = x;  // int: a long text runs past the int16 range harmlessly
-  for (const char c : s) {
-    const Glifo& g = glifo(static_cast<unsigned char>(c));
-    for (int riga = 0; riga < LATO_GLIFO; ++riga)
-      for (int colonna = 0; colonna < LATO_GLIFO; ++colonna)
-        if (acceso(g, riga, colonna)) tracciaPunto(q, sinistra + colonna, y + riga, stato.colore);
-    sinistra += LATO_GLIFO;
-    if (sinistra >= LARGHEZZA) break;  // the rest lies off the screen
+  // Its box; past the int16 range it lies in no frame.
+  const std::int64_t destra =
+      std::int64_t{x} + LATO_GLIFO * static_cast<std::int64_t>(s.size()) - 1;
+  const int x1 = static_cast<int>(std::min<std::int64_t>(destra, INT16_MAX + 1));
+  if (!s.empty()) {
+    PezzoScritto* p = riquadroCheContiene(x, y, x1, y + LATO_GLIFO - 1);
+    if (!p) p = nuovoPezzo(x, y, x1, y + LATO_GLIFO - 1);
+    disegnaNelPezzo(
+        p, [&](Quadro q, int dx, int dy) { scriviTesto(q, x - dx, y - dy, s, stato.colore); });
   }
+  scriviTesto(quadro(), x, y, s, stato.colore);
   stato.testi.push_back(TestoScritto{x, y, stato.colore, s});
   registra(ChiamataDisegno::Tipo::testo, stato.colore, x, y, 0, 0, &s);
 }
@@ -262,8 +358,8 @@ void abbandonaGrafica() noexcept {
 
 Fotogramma fotogrammaCorrente() {
   stato.titolo = "pareggio – grafico " + std::to_string(stato.attese + 1);
-  return Fotogramma{schermo,      &stato.tavolozza,   stato.sfondo,  stato.testi,
-                    stato.titolo, stato.pixelScritti, stato.riquadri};
+  return Fotogramma{schermo,      &stato.tavolozza,   stato.sfondo,   stato.testi,
+                    stato.titolo, stato.pixelScritti, stato.riquadri, stato.pezzi};
 }
 
 bool attendiTastoGrafico() {

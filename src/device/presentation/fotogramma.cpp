@@ -2,14 +2,23 @@
 
 namespace pareggio {
 
+Tavolozza coloriMostrati(const Tavolozza& t, std::uint8_t sfondo) noexcept {
+  Tavolozza c{};
+  for (std::size_t i = 0; i < c.size(); ++i)
+    c[i] = t[indiceMostrato(static_cast<std::uint8_t>(i), sfondo)];
+  return c;
+}
+
+Tavolozza Fotogramma::colori() const noexcept { return coloriMostrati(*tavolozza, sfondo); }
+
 Rgb Fotogramma::rgb(int x, int y) const noexcept {
-  const Tavolozza& t = *tavolozza;
   // Off the picture there is only background.
-  if (x < 0 || y < 0 || x >= LARGHEZZA || y >= ALTEZZA) return t[sfondo & 0x0F];
-  const std::size_t i = static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x);
-  if (i >= pixel.size()) return t[sfondo & 0x0F];
-  const std::uint8_t indice = pixel[i] & 0x0F;
-  return t[indice == 0 ? (sfondo & 0x0F) : indice];
+  std::uint8_t indice = 0;
+  if (x >= 0 && y >= 0 && x < LARGHEZZA && y < ALTEZZA) {
+    const std::size_t i = static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x);
+    if (i < pixel.size()) indice = pixel[i];
+  }
+  return (*tavolozza)[indiceMostrato(indice, sfondo)];
 }
 
 }  // namespace pareggio

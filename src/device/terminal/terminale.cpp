@@ -14,15 +14,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/segnali.h"
+#include "console/tty.h"
 #include "device/presentation/presentazione.h"
+#include "device/presentation/riduzione.h"
 #include "device/terminal/libreria_sixel.h"
 #include "device/terminal/terminale_kitty.h"
-#include "device/terminal/terminale_riduzione.h"
 #include "device/terminal/terminale_risposte.h"
 #include "device/terminal/terminale_simboli.h"
 #include "device/terminal/terminale_sixel.h"
-#include "console/segnali.h"
-#include "console/tty.h"
 
 namespace pareggio {
 
@@ -109,18 +109,6 @@ std::pair<std::int64_t, std::int64_t> cellaDi(const Misure& m, const Capacita& c
 // A sixel image is sent in bands of six pixel rows; a terminal may paint
 // or count its last band whole, so the picture ends at a whole band.
 constexpr std::int64_t BANDA_SIXEL = 6;
-
-// The largest size of the picture's shape that fits, never larger than it.
-std::pair<int, int> dimensioneCheEntra(std::int64_t larghezza, std::int64_t altezza) noexcept {
-  larghezza = std::clamp<std::int64_t>(larghezza, 1, LARGHEZZA);
-  altezza = std::clamp<std::int64_t>(altezza, 1, ALTEZZA);
-  if (larghezza == LARGHEZZA && altezza == ALTEZZA) return {LARGHEZZA, ALTEZZA};
-  if (larghezza * ALTEZZA <= altezza * LARGHEZZA)
-    return {static_cast<int>(larghezza),
-            static_cast<int>(std::max<std::int64_t>(1, larghezza * ALTEZZA / LARGHEZZA))};
-  return {static_cast<int>(std::max<std::int64_t>(1, altezza * LARGHEZZA / ALTEZZA)),
-          static_cast<int>(altezza)};
-}
 
 class Terminale final : public Presentazione {
  public:

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "device/terminal/terminale_riduzione.h"
+#include "device/presentation/riduzione.h"
 
 namespace pareggio {
 

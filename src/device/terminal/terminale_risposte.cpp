@@ -52,19 +52,13 @@ void sequenzaCsi(LettoreRisposte& l, std::string_view s) {
     }
     return;
   }
-  if (finale == 't' && parametri.starts_with("4;")) {
+  // A size, as "4;h;w" (the text area) or "6;h;w" (the text cell).
+  if (finale == 't' && (parametri.starts_with("4;") || parametri.starts_with("6;"))) {
+    const bool area = parametri[0] == '4';
     const auto n = numeri(parametri);
     if (n.size() == 3 && n[1] > 0 && n[2] > 0) {
-      l.capacita.altezzaPx = n[1];
-      l.capacita.larghezzaPx = n[2];
-    }
-    return;
-  }
-  if (finale == 't' && parametri.starts_with("6;")) {
-    const auto n = numeri(parametri);
-    if (n.size() == 3 && n[1] > 0 && n[2] > 0) {
-      l.capacita.cellaAltezzaPx = n[1];
-      l.capacita.cellaLarghezzaPx = n[2];
+      (area ? l.capacita.altezzaPx : l.capacita.cellaAltezzaPx) = n[1];
+      (area ? l.capacita.larghezzaPx : l.capacita.cellaLarghezzaPx) = n[2];
     }
     return;
   }

@@ -21,13 +21,14 @@
 #include <string_view>
 #include <vector>
 
-#include "device/window/finestra_quadro.h"
-#include "device/window/finestra_titolo.h"
-#include "device/presentation/presentazione.h"
-#include "device/window/libreria_sdl.h"
-#include "device/window/libreria_x11.h"
 #include "console/segnali.h"
 #include "console/tty.h"
+#include "device/presentation/presentazione.h"
+#include "device/presentation/riduzione.h"
+#include "device/window/finestra_quadro.h"
+#include "device/window/finestra_titolo.h"
+#include "device/window/libreria_sdl.h"
+#include "device/window/libreria_x11.h"
 
 namespace pareggio {
 
@@ -409,12 +410,10 @@ class FinestraSdl final : public Finestra {
       if (!copia) return;
       bersaglio = copia.get();
     }
+    const Tavolozza mostrati = f.tavolozza ? f.colori() : Tavolozza{};
     std::array<std::uint32_t, 16> colori{};
-    for (std::size_t i = 0; i < colori.size(); ++i) {
-      const std::size_t quale = i == 0 ? (f.sfondo & 0x0Fu) : i;
-      const Rgb c = f.tavolozza ? (*f.tavolozza)[quale] : Rgb{0, 0, 0};
-      colori[i] = S().MapRGB(bersaglio->format, c.r, c.g, c.b);
-    }
+    for (std::size_t i = 0; i < colori.size(); ++i)
+      colori[i] = S().MapRGB(bersaglio->format, mostrati[i].r, mostrati[i].g, mostrati[i].b);
     const std::uint32_t nero = S().MapRGB(bersaglio->format, 0, 0, 0);
     if (SDL_MUSTLOCK(bersaglio)) S().LockSurface(bersaglio);
     if (diretta && s->pixels != pronti_) {
@@ -424,7 +423,16 @@ class FinestraSdl final : public Finestra {
     const int passo = bersaglio->pitch / 4;
     std::span<std::uint32_t> dest(static_cast<std::uint32_t*>(bersaglio->pixels),
                                   static_cast<std::size_t>(passo) * static_cast<std::size_t>(bersaglio->h));
-    componi(f.pixel, colori, nero, dest, bersaglio->w, bersaglio->h, passo);
+    // A window smaller than the chart (a window manager may not keep to
+    // the minimum size) shows it whole, reduced as the terminal reduces it;
+    // once the chart fits again, at its exact pixels.
+    const auto [lp, hp] = dimensioneCheEntra(bersaglio->w, bersaglio->h);
+    if (lp < LARGHEZZA) {
+      const Immagine ridotta = immagineDaMostrare(f, lp, hp);
+      componi(ridotta.indici, colori, nero, dest, bersaglio->w, bersaglio->h, passo, lp, hp);
+    } else {
+      componi(f.pixel, colori, nero, dest, bersaglio->w, bersaglio->h, passo);
+    }
     if (SDL_MUSTLOCK(bersaglio)) S().UnlockSurface(bersaglio);
     if (!diretta) S().UpperBlit(bersaglio, nullptr, s, nullptr);
     S().UpdateWindowSurface(finestra_.get());

@@ -27,28 +27,28 @@ void componiRigaDoppia(const std::uint8_t* s, const std::array<std::uint64_t, 16
 
 }  // namespace
 
-int scalaMassima(int w, int h) noexcept {
-  return std::max(1, std::min(w / LARGHEZZA, h / ALTEZZA));
+int scalaMassima(int w, int h, int lp, int hp) noexcept {
+  return std::max(1, std::min(w / std::max(1, lp), h / std::max(1, hp)));
 }
 
-Posa colloca(int w, int h) noexcept {
-  const int k = scalaMassima(w, h);
-  return {(w - LARGHEZZA * k) / 2, (h - ALTEZZA * k) / 2, k};
+Posa colloca(int w, int h, int lp, int hp) noexcept {
+  const int k = scalaMassima(w, h, lp, hp);
+  return {(w - lp * k) / 2, (h - hp * k) / 2, k};
 }
 
-void componi(std::span<const std::uint8_t> pixel,
-             const std::array<std::uint32_t, 16>& colori, std::uint32_t bordo,
-             std::span<std::uint32_t> dest, int w, int h, int passo) noexcept {
-  if (w <= 0 || h <= 0 || passo < w) return;
+void componi(std::span<const std::uint8_t> pixel, const std::array<std::uint32_t, 16>& colori,
+             std::uint32_t bordo, std::span<std::uint32_t> dest, int w, int h, int passo, int lp,
+             int hp) noexcept {
+  if (w <= 0 || h <= 0 || passo < w || lp <= 0 || hp <= 0) return;
   // Only whole rows that lie inside dest are written.
   const std::size_t righe = std::min<std::size_t>(
       static_cast<std::size_t>(h),
       (dest.size() + static_cast<std::size_t>(passo - w)) / static_cast<std::size_t>(passo));
-  const bool intero = pixel.size() >= static_cast<std::size_t>(LARGHEZZA) * ALTEZZA;
-  const Posa p = colloca(w, h);
+  const bool intero = pixel.size() >= static_cast<std::size_t>(lp) * static_cast<std::size_t>(hp);
+  const Posa p = colloca(w, h, lp, hp);
   const int k = p.scala;
   const int c0 = std::clamp(p.x, 0, w);
-  const int c1 = std::clamp(p.x + LARGHEZZA * k, 0, w);
+  const int c1 = std::clamp(p.x + lp * k, 0, w);
   std::array<std::uint64_t, 16> coppie{};
   for (std::size_t i = 0; i < coppie.size(); ++i)
     coppie[i] = colori[i] | (std::uint64_t{colori[i]} << 32);
@@ -56,7 +56,7 @@ void componi(std::span<const std::uint8_t> pixel,
   for (std::size_t r = 0; r < righe; ++r) {
     std::uint32_t* d = dest.data() + r * static_cast<std::size_t>(passo);
     const int sy = static_cast<int>(r) - p.y;
-    if (!intero || sy < 0 || sy >= ALTEZZA * k) {
+    if (!intero || sy < 0 || sy >= hp * k) {
       std::fill(d, d + w, bordo);
       continue;
     }
@@ -67,7 +67,8 @@ void componi(std::span<const std::uint8_t> pixel,
     }
     std::fill(d, d + c0, bordo);
     std::fill(d + c1, d + w, bordo);
-    const std::uint8_t* s = pixel.data() + static_cast<std::size_t>(sy / k) * LARGHEZZA;
+    const std::uint8_t* s =
+        pixel.data() + static_cast<std::size_t>(sy / k) * static_cast<std::size_t>(lp);
     if (k == 1) {
       for (int c = c0; c < c1; ++c) d[c] = colori[s[c - p.x] & 0x0F];
       continue;
