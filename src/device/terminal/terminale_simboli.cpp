@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device/presentation/presentazione.h"
-#include "device/terminal/terminale_riduzione.h"
+#include "device/presentation/riduzione.h"
 
 namespace pareggio {
 
@@ -19,8 +19,6 @@ namespace {
 constexpr char32_t META_SUPERIORE = U'\u2580';
 constexpr char32_t CROCE = U'\u00D7';
 constexpr int MEZZE = 2;
-// The device writes each character of a text in an 8 x 8 cell of its font.
-constexpr int LATO_CARATTERE = 8;
 
 // What a cell shows, as palette indices (0: the background): a space shows
 // fondo, the upper-half block primo over fondo, any other character primo
@@ -189,7 +187,7 @@ std::uint8_t lineaVerticale(const std::vector<std::uint8_t>& b, std::size_t larg
 }
 
 std::int64_t larghezzaTesto(const TestoScritto& t) noexcept {
-  return LATO_CARATTERE * static_cast<std::int64_t>(t.testo.size());
+  return LATO_CELLA * static_cast<std::int64_t>(t.testo.size());
 }
 
 // A frame with texts inside it (the legend) is shown as one unit: its texts
@@ -209,7 +207,7 @@ std::vector<Unita> unitaDi(const Fotogramma& f, std::vector<bool>& nellUnita) {
     for (std::size_t i = 0; i < f.testi.size(); ++i) {
       const TestoScritto& t = f.testi[i];
       if (!nellUnita[i] && t.x > r.sinistra && t.y > r.alto &&
-          t.x + larghezzaTesto(t) <= r.destra && t.y + LATO_CARATTERE <= r.basso)
+          t.x + larghezzaTesto(t) <= r.destra && t.y + LATO_CELLA <= r.basso)
         n.testi.push_back(i);
     }
     if (n.testi.empty()) continue;
@@ -261,11 +259,11 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
   for (std::size_t i : u.testi) {
     const TestoScritto& t = f.testi[i];
     std::uint8_t c = 0;
-    for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
+    for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CELLA); ++y)
       for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x)
         if (rango[im.at(x, y)] > rango[c]) c = im.at(x, y);
     if (c != 0)
-      for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CARATTERE); ++y)
+      for (int y = std::max(0, int{t.y}); y < std::min(ALTEZZA, t.y + LATO_CELLA); ++y)
         for (int x = std::max(0, r.sinistra + 1); x < std::min<int>(LARGHEZZA, t.x); ++x) {
           auto& p =
               im.indici[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)];
@@ -279,7 +277,7 @@ DisegnoUnita disponi(const Unita& u, const Fotogramma& f, Immagine& im,
   std::int64_t riga = d.alto + 1, yPrima = 0;
   for (std::size_t k = 0; k < u.testi.size(); ++k) {
     const TestoScritto& t = f.testi[u.testi[k]];
-    const std::int64_t centro = std::int64_t{t.y} + LATO_CARATTERE / 2;
+    const std::int64_t centro = std::int64_t{t.y} + LATO_CELLA / 2;
     // Texts drawn level with each other share their row.
     if (k == 0) riga = std::max(riga, s.riga(centro));
     else if (t.y != yPrima)  // rounded; the texts go down, so never negative
@@ -336,7 +334,7 @@ std::vector<Posto> postiDeiTesti(std::span<const TestoScritto> testi,
   for (std::size_t i = 0; i < testi.size(); ++i) {
     if (saltati[i]) continue;
     const TestoScritto& t = testi[i];
-    const std::int64_t centro = std::int64_t{t.y} + LATO_CARATTERE / 2;
+    const std::int64_t centro = std::int64_t{t.y} + LATO_CELLA / 2;
     if (centro < 0 || centro >= ALTEZZA) continue;
     const std::int64_t n = static_cast<std::int64_t>(t.testo.size());
     const std::int64_t col = s.colonnaTesto(t.x);
@@ -422,7 +420,7 @@ class Tinte {
   void aggiungi(std::string& s, std::uint8_t i, bool fondo) const {
     switch (modo_) {
       case Colori::ansi16: {
-        const int a = coloreAnsi(i == 0 ? sfondo_ : i);
+        const int a = coloreAnsi(indiceMostrato(i, sfondo_));
         s += std::to_string((a < 8 ? 30 : 90 - 8) + a + (fondo ? 10 : 0));
         return;
       }

@@ -49,9 +49,7 @@ using namespace pareggio;
 // screen's: index 0 shows the background colour, as on the screen.
 std::string pngDelFotogramma(CodificatorePng& codificatore) {
   const Fotogramma f = fotogrammaCorrente();
-  std::array<Rgb, 16> mappa{};
-  for (std::size_t i = 0; i < 16; ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
-  auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
+  auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, f.colori());
   if (!png) throw ErroreUscita("l'immagine non si può codificare come PNG");
   return std::move(*png);
 }

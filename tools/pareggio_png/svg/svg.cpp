@@ -1,4 +1,4 @@
-#include "svg.h"
+#include "svg/svg.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "device/core/font8x8.h"
+#include "device/presentation/presentazione.h"
 
 namespace pareggio {
 
@@ -21,7 +22,7 @@ class Scrittore {
   Scrittore vuoto() const { return Scrittore(tavolozza_, sfondo_); }
 
   void colore(std::uint8_t indice) {
-    const Rgb c = tavolozza_[indice == 0 ? (sfondo_ & 0x0Fu) : (indice & 0x0Fu)];
+    const Rgb c = tavolozza_[indiceMostrato(indice, sfondo_)];
     std::array<char, 8> b{};
     std::snprintf(b.data(), b.size(), "#%02x%02x%02x", c.r, c.g, c.b);
     s_ += b.data();
