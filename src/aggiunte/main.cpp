@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
   if (argc > 1)
     if (const auto esito = leggiRigaDiPareggio({argv, static_cast<std::size_t>(argc)}, aggiunte))
       return *esito;
-  preparaUscite();
+  // Run as pareggio with its options: its messages are pareggio's.
+  preparaUscite("pareggio");
+  preparaMemoriaEsaurita();
   StatoRun s;
   if (aggiunte.misure())
     faseTestuale(s, [&](const StatoRun& r) { stampaMisure(r, aggiunte); });

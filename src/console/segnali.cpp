@@ -1,12 +1,15 @@
 #include "console/segnali.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 
 #include "console/tty.h"
 
@@ -23,40 +26,25 @@ namespace {
 const int ESTERNI[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                        SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
 
-// The faults a bug raises, and abort: the running instruction's own, which
-// no mask holds back.
-const int GUASTI[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+// The faults a bug raises, whose signal comes from the running instruction
+// itself and which no mask holds back, then abort, which the program raises
+// on itself.
+const int GUASTI[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS, SIGABRT};
+constexpr std::span<const int> DELL_ISTRUZIONE(GUASTI, std::size(GUASTI) - 1);
 
-// The signals from outside as a set, the mask the program started with,
-// and those of the first that the second left open.
-sigset_t esterni;
-sigset_t iniziale;
-sigset_t aperti;
-
-// Whether the signals from outside have their handlers yet; until then the
-// main flow holds them back (see installaSegnali). Only the main flow
-// changes it, and only before a second thread exists.
-bool armati = false;
-// How many SegnaliTrattenuti are alive: the mask is theirs meanwhile.
-int trattenuti = 0;
+// Every signal that ends the run, the real-time ones included: while one
+// way out runs, no other one comes in the middle of it.
+sigset_t finali;
 
 // What each signal did before the program's handler, to go back to it.
 struct sigaction prima[NSIG];
 
-// At exit: the terminal back, then a signal held back until now ends the
-// run as it would have (everything printed is out by then).
-void restituisciTerminale() {
-  ripristinaTerminale();
-  lasciaPassareSegnali();
-}
+void restituisciTerminale() { ripristinaTerminale(); }
 
 // Set by a tool whose run leaves files to remove when a signal ends it.
 std::atomic<void (*)() noexcept> puliziaDelSegnale{nullptr};
 
-bool guasto(int sig) noexcept {
-  return sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE || sig == SIGTRAP ||
-         sig == SIGSYS;
-}
+bool guasto(int sig) noexcept { return std::ranges::find(DELL_ISTRUZIONE, sig) != DELL_ISTRUZIONE.end(); }
 
 // Async-signal-safe: the terminal back, then the signal again with what it
 // did before (its default action, or a sanitizer's report), so that the
@@ -89,11 +77,15 @@ extern "C" void allaSospensione(int sig) {
   errno = e;
 }
 
-int scritturaAvviso = -1;
+// The write end of the resize pipe while one lives; read by the handlers.
+volatile std::sig_atomic_t scritturaAvviso = -1;
 
 void avvisa() noexcept {
-  if (scritturaAvviso >= 0 && ::write(scritturaAvviso, "w", 1) < 0) {
-  }
+  const int fd = scritturaAvviso;
+  // A full pipe already holds a notice, which is all the reader needs: a
+  // write that fails loses nothing.
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t scritto = ::write(fd, "w", 1);
 }
 
 extern "C" void allaRipresa(int) {
@@ -129,74 +121,34 @@ struct sigaction riavviabile(void (*gestore)(int), int trattenuto) noexcept {
   return a;
 }
 
-// The handler of every signal that ends the run: while one way out runs, no
-// other one comes in the middle of it.
-struct sigaction azioneDellaFine() noexcept {
-  struct sigaction fine {};
-  fine.sa_sigaction = &allaFine;
-  fine.sa_flags = SA_SIGINFO;
-  fine.sa_mask = esterni;
-  for (int sig : GUASTI) sigaddset(&fine.sa_mask, sig);
-  sigaddset(&fine.sa_mask, SIGTSTP);
-  sigaddset(&fine.sa_mask, SIGCONT);
-  return fine;
-}
-
 }  // namespace
 
-void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept {
-  puliziaDelSegnale.store(pulizia);
-  if (pulizia != nullptr) armaSegnali();
-}
+void allaFineDelSegnale(void (*pulizia)() noexcept) noexcept { puliziaDelSegnale.store(pulizia); }
 
 void installaSegnali() {
   std::atexit(&restituisciTerminale);
-  sigemptyset(&esterni);
-  for (int sig : ESTERNI) sigaddset(&esterni, sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&esterni, sig);
+  sigemptyset(&finali);
+  for (int sig : ESTERNI) sigaddset(&finali, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&finali, sig);
+  for (int sig : GUASTI) sigaddset(&finali, sig);
 
-  const struct sigaction fine = azioneDellaFine();
-  for (int sig : GUASTI) installa(sig, fine);
+  struct sigaction fine {};
+  fine.sa_sigaction = &allaFine;
+  fine.sa_flags = SA_SIGINFO;
+  fine.sa_mask = finali;
+  sigaddset(&fine.sa_mask, SIGTSTP);
+  sigaddset(&fine.sa_mask, SIGCONT);
+  // Each signal that ends the run has its handler from the start, so that
+  // it ends the run at once whatever the program is doing: reading input
+  // that never runs out, or writing output that nobody reads.
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&finali, sig) == 1) installa(sig, fine);
 
   // A read or a wait interrupted by a stop goes on after it: the dialogue's
   // line, half typed, is still there. The stop and the continue hold each
   // other back, so that one never runs inside the other.
   installa(SIGTSTP, riavviabile(&allaSospensione, SIGCONT));
   installa(SIGCONT, riavviabile(&allaRipresa, SIGTSTP));
-
-  // The signals from outside are held back, in one call, instead of getting
-  // a handler each (forty-six calls, about 2 % of a short run from a file):
-  // one held back comes in at a wait or once the program's output is out,
-  // and its default action then ends the run with nothing left to give
-  // back. They get their handlers once there is a terminal, a window or
-  // files of a run to clean up (armaSegnali).
-  ::sigprocmask(SIG_BLOCK, &esterni, &iniziale);
-  sigemptyset(&aperti);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sigismember(&esterni, sig) == 1 && sigismember(&iniziale, sig) == 0) sigaddset(&aperti, sig);
-}
-
-void armaSegnali() noexcept {
-  if (armati) return;
-  armati = true;
-  const struct sigaction fine = azioneDellaFine();
-  for (int sig : ESTERNI) installa(sig, fine);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installa(sig, fine);
-  // Within a SegnaliTrattenuti the mask stays as it is; the last one to end
-  // opens it.
-  if (trattenuti == 0) ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);
-}
-
-void lasciaPassareSegnali() noexcept {
-  if (armati || trattenuti > 0) return;
-  ::sigprocmask(SIG_UNBLOCK, &aperti, nullptr);  // one held back ends the run here
-  ::sigprocmask(SIG_BLOCK, &aperti, nullptr);
-}
-
-int attendiConSegnali(pollfd* attese, nfds_t quante, int ms) noexcept {
-  if (armati || trattenuti > 0) return ::poll(attese, quante, ms);
-  const timespec t{ms / 1000, (ms % 1000) * 1000000L};
-  return ::ppoll(attese, quante, ms < 0 ? nullptr : &t, &iniziale);
 }
 
 AvvisoRidimensione::AvvisoRidimensione() noexcept {
@@ -230,17 +182,8 @@ SegnaliTrattenuti::SegnaliTrattenuti() noexcept {
   sigfillset(&s);
   for (int sig : GUASTI) sigdelset(&s, sig);
   ::sigprocmask(SIG_BLOCK, &s, &prima_);
-  ++trattenuti;
 }
 
-SegnaliTrattenuti::~SegnaliTrattenuti() {
-  --trattenuti;
-  // Armed in the meantime: the signals from outside open with the rest.
-  sigset_t dopo = prima_;
-  if (armati && trattenuti == 0)
-    for (int sig = 1; sig < NSIG; ++sig)
-      if (sigismember(&aperti, sig) == 1) sigdelset(&dopo, sig);
-  ::sigprocmask(SIG_SETMASK, &dopo, nullptr);
-}
+SegnaliTrattenuti::~SegnaliTrattenuti() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
 
 }  // namespace pareggio

@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "console/segnali.h"
-
 namespace pareggio::tty {
 
 namespace {
@@ -107,9 +105,6 @@ int descrittore() noexcept {
     }
     if (fd < 0) fd = -1;
     if (fd >= 0) fdUscita = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    // A terminal the program may change: every signal that ends the run
-    // gives it back.
-    if (fd >= 0) armaSegnali();
   }
   return fd;
 }

@@ -37,12 +37,10 @@ Rilevazione acquisisciDato(std::span<punto> d, std::int16_t idx) {
   d[static_cast<std::size_t>(idx)] = punto{x, y};
 
   stampa("Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n");
-  // An answer that cannot be read counts as 0; its line goes with it, so
-  // that the price is read from a fresh line.
-  if (leggiIntero(ancora) == Lettura::illeggibile) {
-    ancora = 0;
-    scartaRiga();
-  }
+  // An answer that cannot be read counts as 0. What the read did not take
+  // stays, as "%d" leaves it (a sign it took is gone): the price is read
+  // from there.
+  if (leggiIntero(ancora) == Lettura::illeggibile) ancora = 0;
   return {true, ancora};
 }
 

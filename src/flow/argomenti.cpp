@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "flow/aggiunte.h"
+#include "flow/stampa.h"
 #include "installazione.h"
 
 namespace pareggio {
@@ -125,7 +126,7 @@ std::optional<int> leggiRigaDiPareggio(std::span<char* const> argv, Aggiunte& ag
 int scriviTesto(const std::string& testo, const char* programma) {
   // A help that could not be written (a full disk, a closed pipe) is a failure.
   if (std::fputs(testo.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "%s: errore di scrittura sullo standard output\n", programma);
+    erroreDiScrittura(programma);
     return 1;
   }
   return 0;

@@ -12,8 +12,15 @@ namespace pareggio {
 
 // Installs the one cleanup path for every way out: arithmetic faults,
 // Ctrl-C, SIGTERM, SIGHUP and exit give the screen and the terminal back
-// before anything more is printed.
-void preparaUscite();
+// before anything more is printed. A run whose output could not all be
+// written (stampa.h) says so once, as "<programma>: errore di scrittura
+// sullo standard output", and ends with status 1.
+void preparaUscite(const char* programma);
+
+// From now on memory that cannot be had ends the run through the same
+// cleanup, with "<programma>: memoria esaurita" and status 1, instead of
+// throwing.
+void preparaMemoriaEsaurita();
 
 // The text phase: "Acquisizione dati", the points, the price, the report up
 // to and including "Premi un tasto per terminare\n"; primaDelTasto, when

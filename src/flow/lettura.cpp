@@ -10,13 +10,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <iterator>
 
-#include "console/segnali.h"
 #include "flow/stampa.h"
 #include "stats/guasto.h"
 
@@ -45,7 +46,7 @@ bool riempi() {
       // Nothing there yet: the program is about to wait, so what it has
       // printed goes out first.
       svuotaStampa();
-      attendiConSegnali(&p, 1, -1);  // EINTR: look again; other errors: let read tell
+      ::poll(&p, 1, -1);  // EINTR: look again; other errors: let read tell
       continue;
     }
     const ssize_t n = ::read(STDIN_FILENO, ingresso.dati, sizeof ingresso.dati);
@@ -87,64 +88,120 @@ bool saltaSpazi() {
   return c != FINE;
 }
 
-// Appends a run of decimal digits, however long; false when there is none.
-bool cifre(std::string& testo) {
-  bool alcuna = false;
-  for (int c; cifra(c = prossimo()); avanza()) {
-    testo += static_cast<char>(c);
-    alcuna = true;
+// A number as its digits come: the significant ones kept up to a bound,
+// the rest only counted, so that a number of any length takes fixed room.
+// Its value is cifre x 10^esponente, cifre read as a whole number with a
+// final 1 after it when a dropped digit was not zero.
+struct Numero {
+  // More than the longest exact decimal of a point halfway between two
+  // floats (112 significant digits): every such point, and every float,
+  // lies on the grid of the kept digits, so that the kept digits and the
+  // final 1, which lies strictly between the same two grid points as the
+  // whole number, round to the same float.
+  static constexpr std::size_t CIFRE = 800;
+  char testo[1 + CIFRE + 1 + 2 + 20]{};  // sign, digits, final 1, "e-", exponent
+  std::size_t quante = 0;                 // significant digits kept
+  bool oltre = false;                     // a dropped digit was not zero
+  long long esponente = 0;
+};
+
+Numero numero;
+
+// Where the counts of a number's digits and the value of its exponent stop:
+// no input is that long, and two of them added cannot overflow.
+constexpr long long TETTO = 1'000'000'000'000'000'000;
+
+long long satura(long long v) noexcept { return std::clamp(v, -TETTO, TETTO); }
+
+// Beyond this decimal exponent a number of CIFRE + 1 digits is infinite as
+// a float, below its opposite it is zero.
+constexpr long long FUORI_SCALA = 100'000;
+
+// Takes one digit of the number; `decimale` after the point.
+inline void prendiCifra(Numero& n, int c, bool decimale) {
+  if (n.quante == 0 && c == '0') {
+    // A leading zero: it says only where the point is.
+    if (decimale) n.esponente = satura(n.esponente - 1);
+    return;
   }
-  return alcuna;
+  if (n.quante < Numero::CIFRE) {
+    n.testo[1 + n.quante++] = static_cast<char>(c);
+    if (decimale) --n.esponente;
+    return;
+  }
+  n.oltre = n.oltre || c != '0';
+  if (!decimale) n.esponente = satura(n.esponente + 1);
 }
 
-bool segno(std::string& testo) {
-  const int c = prossimo();
-  if (c != '+' && c != '-') return false;
-  avanza();
-  testo += static_cast<char>(c);
-  return true;
+// A run of decimal digits of the number, however long; how many there
+// were, up to 2.
+int cifre(Numero& n, bool decimale) {
+  int quante = 0;
+  for (int c; cifra(c = prossimo()); avanza()) {
+    prendiCifra(n, c, decimale);
+    quante = std::min(quante + 1, 2);
+  }
+  return quante;
+}
+
+// The digits of an exponent, however many: its value, up to the bound;
+// -1 when there is none.
+long long esponente() {
+  long long v = -1;
+  for (int c; cifra(c = prossimo()); avanza()) v = std::min(std::max(v, 0LL) * 10 + (c - '0'), TETTO);
+  return v;
 }
 
 }  // namespace
 
 Lettura scansionaReale(float& valore) {
   if (!saltaSpazi()) return Lettura::fineIngresso;
-  // Kept from one read to the next: after the first numbers no read
-  // allocates.
-  static std::string testo;
-  testo.clear();
-  segno(testo);
-  const std::size_t inizio = testo.size();
-  const bool intera = cifre(testo);
-  if (intera && testo.compare(inizio, std::string::npos, "0") == 0 && uno('x', 'X'))
-    return Lettura::illeggibile;
+  Numero& n = numero;
+  n.quante = 0;
+  n.oltre = false;
+  n.esponente = 0;
+  const bool negativo = prossimo() == '-';
+  uno('+', '-');
+  const int intere = cifre(n, false);
+  // "0x" starts a hexadecimal number, which is not read.
+  if (intere == 1 && n.quante == 0 && uno('x', 'X')) return Lettura::illeggibile;
   bool frazione = false;
   const bool punto = uno('.', '.');
-  if (punto) {
-    testo += '.';
-    frazione = cifre(testo);
-  }
-  if (!intera && !frazione) return Lettura::illeggibile;
-  const bool esponente = uno('e', 'E');
-  if (esponente) {
-    testo += 'e';
-    segno(testo);
-    if (!cifre(testo)) return Lettura::illeggibile;
+  if (punto) frazione = cifre(n, true) > 0;
+  if (intere == 0 && !frazione) return Lettura::illeggibile;
+  const bool conEsponente = uno('e', 'E');
+  if (conEsponente) {
+    const bool esponenteNegativo = prossimo() == '-';
+    uno('+', '-');
+    const long long e = esponente();
+    if (e < 0) return Lettura::illeggibile;
+    n.esponente = satura(n.esponente + (esponenteNegativo ? -e : e));
   }
   // A whole number of at most seven digits lies below 2^24 and so is a
   // float exactly, which is what strtof's rounding gives back: made here,
   // without the C library's parser, which costs several times the rest of
-  // the read. The sign goes on the float, so that "-0" is minus zero.
-  if (!punto && !esponente && testo.size() - inizio <= 7) {
+  // the read. Zero, whatever its exponent, is one too. The sign goes on the
+  // float, so that "-0" is minus zero.
+  if (n.quante == 0 || (n.quante <= 7 && n.esponente == 0 && !n.oltre)) {
     std::int32_t intero = 0;
-    for (std::size_t i = inizio; i < testo.size(); ++i) intero = intero * 10 + (testo[i] - '0');
+    for (std::size_t i = 1; i <= n.quante; ++i) intero = intero * 10 + (n.testo[i] - '0');
     const auto v = static_cast<float>(intero);
-    valore = inizio != 0 && testo[0] == '-' ? -v : v;
+    valore = negativo ? -v : v;
     return Lettura::letto;
   }
-  // Only digits, a sign, a point and an exponent: strtof rounds it to the
-  // nearest float, to infinity when it lies beyond the float range.
-  valore = std::strtof(testo.c_str(), nullptr);
+  // Only digits and an exponent: strtof rounds them to the nearest float,
+  // to infinity beyond the float range.
+  n.testo[0] = negativo ? '-' : '+';
+  std::size_t fine = 1 + n.quante;
+  long long e = std::clamp(n.esponente, -FUORI_SCALA, FUORI_SCALA);
+  if (n.oltre) {
+    n.testo[fine++] = '1';
+    --e;
+  }
+  n.testo[fine++] = 'e';
+  const auto r = std::to_chars(n.testo + fine, std::end(n.testo) - 1, e);
+  *r.ptr = '\0';
+  valore = std::strtof(n.testo, nullptr);
   return Lettura::letto;
 }
 

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
       return *esito;
     return eseguiEsteso(argv);
   }
-  preparaUscite();
+  preparaUscite("pareggio");
+  preparaMemoriaEsaurita();
   StatoRun s;
   faseTestuale(s);
   getch();

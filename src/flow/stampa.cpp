@@ -58,6 +58,9 @@ bool prendeTutto() noexcept {
   return tutto;
 }
 
+// Set when a write of the output failed: the run must not end as a success.
+bool perduta = false;
+
 // Waits until standard output takes a write, at most `ms` (-1: no limit).
 // False on the timeout.
 bool attendiSpazio(int ms) noexcept {
@@ -83,7 +86,10 @@ Esito scriviUnaVolta(bool tutto) noexcept {
     } else if (w < 0 && errno == EAGAIN) {
       return Esito::attesa;
     } else {
-      scritti.store(a);  // the output is gone: what is left cannot be written
+      // The output is gone: what is left cannot be written, and the run
+      // ends as a failure.
+      perduta = true;
+      scritti.store(a);
     }
   }
   if (scritti.load() < pieno.load()) return Esito::altro;
@@ -157,9 +163,6 @@ void stampaFormato(const char* formato, ...) noexcept {
 void svuotaStampa() noexcept {
   if (pieno.load(std::memory_order_relaxed) == 0) return;
   const bool tutto = prendeTutto();
-  // Output that may make the program wait for room: a signal that comes
-  // meanwhile is handled, and its handler writes what it can in time.
-  if (!tutto) armaSegnali();
   for (;;) {
     if (!tutto) attendiSpazio(-1);
     Esito e = scriviUnaVolta(tutto);
@@ -167,9 +170,14 @@ void svuotaStampa() noexcept {
       attendiSpazio(-1);
       e = scriviUnaVolta(tutto);
     }
-    if (e == Esito::fine) break;
+    if (e == Esito::fine) return;
   }
-  lasciaPassareSegnali();  // everything printed is out
+}
+
+bool stampaPerduta() noexcept { return perduta; }
+
+void erroreDiScrittura(const char* programma) noexcept {
+  std::fprintf(stderr, "%s: errore di scrittura sullo standard output\n", programma);
 }
 
 void svuotaStampaDalSegnale() noexcept {

@@ -9,7 +9,7 @@
 //   - by a signal that ends the program (svuotaStampaDalSegnale, reached
 //     through the console's hook), and whenever it is full.
 // A write error drops what could not be written, as an unbuffered stream
-// does, and the run goes on.
+// does, and the run goes on; at its end it is a failure (stampaPerduta).
 #pragma once
 
 #include <cstdint>
@@ -36,5 +36,14 @@ void svuotaStampa() noexcept;
 // (about half a second) so that output that nobody reads cannot keep a
 // signal from ending the program.
 void svuotaStampaDalSegnale() noexcept;
+
+// Whether a write of the output failed (a full disk, an I/O error, a
+// closed standard output, a closed pipe whose signal is ignored): the run
+// must then end with status 1.
+bool stampaPerduta() noexcept;
+
+// Says on standard error that output could not be written:
+// "<programma>: errore di scrittura sullo standard output".
+void erroreDiScrittura(const char* programma) noexcept;
 
 }  // namespace pareggio

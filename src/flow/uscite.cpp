@@ -1,5 +1,13 @@
-// The one cleanup path: every way out gives the screen and the terminal back.
+// The one cleanup path: every way out gives the screen and the terminal back,
+// and a run whose output was lost ends as a failure.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "console/segnali.h"
 #include "console/tty.h"
@@ -12,22 +20,77 @@ namespace pareggio {
 
 namespace {
 
+const char* programma = "pareggio";
+
+// Says once on standard error that printed output was lost; true when it
+// was.
+bool diceLaPerdita() noexcept {
+  static bool detta = false;
+  svuotaStampa();
+  if (detta || !(stampaPerduta() || std::ferror(stdout))) return detta;
+  detta = true;
+  erroreDiScrittura(programma);
+  return true;
+}
+
 void pulisci() noexcept {
   // The report printed so far comes before the fault message.
   svuotaStampa();
   abbandonaGrafica();
   ripristinaTerminale();
+  diceLaPerdita();
+}
+
+// At exit, as GNU tools do: a run whose report or prompts could not all be
+// written is a failure, whatever status it was ending with.
+void allUscita() {
+  if (diceLaPerdita()) std::_Exit(1);
+}
+
+// A standard stream closed at start gets a descriptor that takes no write:
+// a file the run opens then cannot take its number, and a write to it fails
+// as the closed one did, so the loss is still seen.
+void occupaFlussiChiusi() noexcept {
+  pollfd flussi[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  if (::poll(flussi, 3, 0) <= 0) return;
+  for (const pollfd& f : flussi)
+    if (f.revents & POLLNVAL) ::open("/dev/null", O_RDONLY);  // the lowest free number: its own
+}
+
+// The memory a run asks for and cannot have ends it as a fault does: the
+// screen and the terminal back, a message, status 1. Nothing is thrown, so
+// nothing can cross the C libraries' callbacks or a function that must not
+// throw.
+[[noreturn]] void memoriaEsaurita() {
+  // Run out again while cleaning up: only the message.
+  thread_local bool inPulizia = false;
+  static std::atomic_flag presa = ATOMIC_FLAG_INIT;
+  if (!inPulizia) {
+    inPulizia = true;
+    // Another thread is ending the run already: its exit ends this one.
+    if (presa.test_and_set()) for (;;) ::pause();
+    pulisci();
+  }
+  std::fprintf(stderr, "%s: memoria esaurita\n", programma);
+  std::_Exit(1);
 }
 
 }  // namespace
 
-void preparaUscite() {
+void preparaUscite(const char* nome) {
+  programma = nome;
+  occupaFlussiChiusi();
   // The few lines printed through stdio (the chart phase's error and its
   // key prompt) are shown at once; the dialogue has its own buffer.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   tty::impostaSvuotamento(&svuotaStampaDalSegnale);
   impostaPulizia(&pulisci);
+  // Before the signals' own exit handler, so that it runs after it: the
+  // terminal is back before the message.
+  std::atexit(&allUscita);
   installaSegnali();
 }
+
+void preparaMemoriaEsaurita() { std::set_new_handler(&memoriaEsaurita); }
 
 }  // namespace pareggio

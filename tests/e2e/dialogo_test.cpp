@@ -124,10 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"restoSullaRiga", "12abc\n50\n1\n2\n70\n0\n30\n",
              testa + domandaX(0) + domandaY(0) + domandaY(0) + domandaAncora + domande(1, 2) +
                  domandaPrezzo + rapporto(modello({{"12", "50"}, {"2", "70"}}, "30"))},
-        // An unreadable answer counts as 0; its line goes, the price is read
-        // from the next one.
+        // An unreadable answer counts as 0 and leaves in the input what
+        // "%d" leaves: the price is read from there. A sign that starts no
+        // number is taken, the rest stays; a word stays whole and fails the
+        // price, which is asked again from the next line.
         Caso{"rispostaIlleggibile", "1\n50\n1\n2\n70\nno\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"rispostaSegnoPoiPrezzo", "1 50 1 2 70 + 30\n",
              testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"rispostaSegnoACapo", "1 50 1 2 70 -\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"rispostaDueSegni", "1 50 1 2 70 +-1\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "-1"))},
+        Caso{"rispostaMenoMenoZero", "1 50 1 2 70 --0\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
+        Caso{"rispostaMenoPoiNumeroLungo", "1 50 1 2 70 - 32769\n",
+             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "32769"))},
+        Caso{"rispostaSegnoPoiParola", "1 50 1 2 70 +x 9\n30\n",
+             testa + domande(0, 2) + domandaPrezzo + domandaPrezzo + rapporto(modello(dueDati, "30"))},
         Caso{"prezzoIlleggibile", digitato(esempio, "trenta\n30"),
              testa + domande(0, 4) + domandaPrezzo + domandaPrezzo + rapporto(modello(esempio, "30"))},
         // The end of input (Ctrl-D) ends the acquisition; the point whose x

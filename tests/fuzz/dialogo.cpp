@@ -95,7 +95,7 @@ std::string contenuto(int fd) {
   // A sanitizer report here is judged by the parent, from the child's stderr.
   __sanitizer_set_death_callback(nullptr);
   ::on_exit(allUscita, nullptr);
-  pareggio::preparaUscite();
+  pareggio::preparaUscite("pareggio");
   pareggio::StatoRun s;
   pareggio::faseTestuale(s);
   fineFiglio(0);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "device/terminal/libreria_sixel.h"
 
@@ -16,8 +18,21 @@ struct LiberaDither {
   void operator()(sixel_dither_t* d) const noexcept { sixel()->dither_unref(d); }
 };
 
-int raccogli(char* dati, int n, void* destinazione) {
-  static_cast<std::string*>(destinazione)->append(dati, static_cast<std::size_t>(n));
+// What libsixel writes, gathered; guasto when some of it could not be kept.
+struct Raccolta {
+  std::string testo;
+  bool guasto = false;
+};
+
+// Called by libsixel, C code that no exception may cross: an append that
+// fails marks the picture as lost instead.
+int raccogli(char* dati, int n, void* destinazione) noexcept {
+  auto& r = *static_cast<Raccolta*>(destinazione);
+  try {
+    r.testo.append(dati, static_cast<std::size_t>(n));
+  } catch (...) {
+    r.guasto = true;
+  }
   return n;
 }
 
@@ -26,7 +41,7 @@ int raccogli(char* dati, int n, void* destinazione) {
 std::string codificaSixel(const Immagine& im) {
   const Sixel* lib = sixel();
   if (!lib) return {};
-  std::string s;
+  Raccolta s;
   sixel_output_t* o = nullptr;
   if (SIXEL_FAILED(lib->output_new(&o, raccogli, &s, nullptr))) return {};
   const std::unique_ptr<sixel_output_t, LiberaUscita> uscita(o);
@@ -49,8 +64,8 @@ std::string codificaSixel(const Immagine& im) {
 
   // libsixel takes a mutable buffer though it does not change PAL8 input.
   std::vector<unsigned char> pixel(im.indici.begin(), im.indici.end());
-  if (SIXEL_FAILED(lib->encode(pixel.data(), im.larghezza, im.altezza, 8, d, o))) return {};
-  return s;
+  if (SIXEL_FAILED(lib->encode(pixel.data(), im.larghezza, im.altezza, 8, d, o)) || s.guasto) return {};
+  return std::move(s.testo);
 }
 
 }  // namespace pareggio

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/segnali.h"
 #include "console/tty.h"
 #include "device/presentation/presentazione.h"
 #include "device/presentation/riduzione.h"
@@ -165,9 +164,6 @@ struct SessioneVideo {
   bool avvia() {
     const std::string piloti = pilotiDesktop();
     if (piloti.empty()) return false;
-    // Before SDL and Xlib start threads of their own: a signal that ends
-    // the run may come to any of them, and must find its handler.
-    armaSegnali();
     const Sdl* lib = sdl();
     if (!lib) return false;  // not installed: no window, as with no display
     lib->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

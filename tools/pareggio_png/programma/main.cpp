@@ -69,7 +69,7 @@ std::string svgDelRegistro(const RegistroDisegno& r, int quale) {
 int esegui(const Scelte& sc) {
   // First, so that a signal from here on removes the files the checks
   // create for a moment.
-  preparaUscite();
+  preparaUscite("pareggio-png");
   // Found out before the dialogue, not after it has been typed. The streams
   // first, while the descriptors are those the program was given: a folder
   // opened now takes the lowest free one.
