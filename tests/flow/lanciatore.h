@@ -9,12 +9,17 @@
 //                 nothing, kept open until the program ends
 //   nonbloccante  the inherited standard input (the terminal), made
 //                 non-blocking
+//   senzaFine=PATH  a pipe that a helper keeps full with the file's text,
+//                 over and over, for as long as the program lives
+//   enorme=PATH   a regular file holding the file's text over and over for
+//                 32 MiB, then a hole of 1 TiB that reads as zero bytes
 // With PAREGGIO_PROVA_USCITA=PATH set too, standard output is that file,
 // created or emptied: a file takes every write at once.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -53,6 +58,15 @@ inline void scriviTutto(int fd, const char* p, std::size_t n) {
     p += w;
     n -= static_cast<std::size_t>(w);
   }
+}
+
+// The text over and over, cut at n bytes.
+inline std::string ripetuto(const std::string& testo, std::size_t n) {
+  if (testo.empty()) std::_Exit(127);
+  std::string s;
+  while (s.size() < n) s += testo;
+  s.resize(n);
+  return s;
 }
 
 inline void nonBloccante(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -109,6 +123,28 @@ inline bool prepara() {
     ::close(tubo[1]);
     if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
     ::close(tubo[0]);
+  } else if (modo.rfind("senzaFine=", 0) == 0) {
+    const std::string pezzo = ripetuto(contenuto(modo.substr(10)), 1 << 16);
+    int tubo[2];
+    if (::pipe(tubo) != 0) std::_Exit(127);
+    const pid_t programma = ::getpid();
+    if (::fork() == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != programma) std::_Exit(0);
+      ::close(tubo[0]);
+      for (;;) scriviTutto(tubo[1], pezzo.data(), pezzo.size());
+    }
+    ::close(tubo[1]);
+    if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
+    ::close(tubo[0]);
+  } else if (modo.rfind("enorme=", 0) == 0) {
+    const std::string pezzo = ripetuto(contenuto(modo.substr(7)), 1 << 20);
+    const int fd = ::memfd_create("enorme", 0);
+    if (fd < 0) std::_Exit(127);
+    for (int i = 0; i < 32; ++i) scriviTutto(fd, pezzo.data(), pezzo.size());
+    if (::ftruncate(fd, off_t{1} << 40) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 || ::dup2(fd, 0) != 0)
+      std::_Exit(127);
+    ::close(fd);
   } else if (modo == "nonbloccante") {
     nonBloccante(0);
   } else {
