@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -115,6 +117,48 @@ TEST(LetturaReale, MenoZero) {
     ASSERT_EQ(leggiReale(v), Lettura::letto) << testo;
     EXPECT_EQ(v, 0.0f) << testo;
     EXPECT_TRUE(std::signbit(v)) << testo;
+  }
+}
+
+// Numbers far longer than the digits the reader keeps read the value that
+// strtof gives for the whole text, to the bit, and take all of it. The
+// cases that matter lie on a point halfway between two floats, where only
+// a nonzero digit far after the kept ones decides which way it rounds.
+TEST(LetturaReale, NumeriLunghiComeStrtofDelTesto) {
+  const std::string molti(5000, '0');
+  // 1 + 2^-24, halfway between 1 and the float after it; 2^-150, halfway
+  // between 0 and the smallest float; FLT_MAX + half an ulp, where the
+  // float range ends.
+  const std::string metaDopoUno = "1.000000059604644775390625";
+  const std::string metaSottoIlMinimo =
+      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094"
+      "181060791015625e-46";
+  const std::string metaOltreIlMassimo = "340282356779733661637539395458142568448";
+  const std::string testi[] = {
+      metaDopoUno,
+      metaDopoUno + molti,
+      metaDopoUno + molti + "1",
+      metaDopoUno.substr(0, metaDopoUno.size() - 1) + "4" + std::string(5000, '9'),
+      "-" + metaDopoUno + molti + "1e0",
+      metaSottoIlMinimo,
+      metaSottoIlMinimo.substr(0, metaSottoIlMinimo.find('e')) + molti + "1e-46",
+      metaOltreIlMassimo.substr(0, metaOltreIlMassimo.size() - 1) + "7" + molti,
+      "0." + molti + "1e5001",
+      molti + "123" + molti + "e-5003",
+      std::string(3000, '7') + "e-2990",
+      std::string(3000, '9') + "." + std::string(3000, '9') + "e-3000",
+      "1e" + molti + "7",
+      "-1e-" + molti + "7",
+      "0." + std::string(200000, '0') + "1e200000",
+  };
+  for (const std::string& t : testi) {
+    Ingresso in(t + " resto");
+    float v = 12345;
+    ASSERT_EQ(scansionaReale(v), Lettura::letto) << t.substr(0, 60);
+    const float atteso = std::strtof(t.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(atteso))
+        << t.substr(0, 60) << "...: " << v << " instead of " << atteso;
+    EXPECT_EQ(Ingresso::resto(), " resto");
   }
 }
 

@@ -108,7 +108,8 @@ TEST_P(SenzaFine, IlSegnaleLaFinisceSubito) {
 
   // Well into the input: far more read than one buffer, and more than the
   // memory bound below, so that a number kept whole would break it.
-  constexpr long long LETTI = 24ll << 20;
+  constexpr long long LIMITE_KB = prova::SANITIZZATO ? 64 * 1024 : 8 * 1024;
+  constexpr long long LETTI = 3 * LIMITE_KB * 1024;
   ASSERT_TRUE(p.attendi([&] { return daProc(pid, "io", "rchar:").value_or(0) >= LETTI || !p.inCorso(); }, 20s));
   ASSERT_TRUE(p.inCorso()) << "ended by itself, status " << p.stato().value_or(-1);
 
@@ -118,7 +119,7 @@ TEST_P(SenzaFine, IlSegnaleLaFinisceSubito) {
   ASSERT_TRUE(prova::attendi([&] { return statoDi(pid) == 'T'; }, 5s));
   const long long picco = daProc(pid, "status", "VmHWM:").value_or(-1);
   EXPECT_GT(picco, 0);
-  EXPECT_LT(picco, 8 * 1024) << "kB of peak memory";
+  EXPECT_LT(picco, LIMITE_KB) << "kB of peak memory";
 
   ::kill(pid, c.segnale.numero);
   const auto inizio = std::chrono::steady_clock::now();

@@ -34,6 +34,16 @@ struct Opzioni {
   unsigned short larghezzaPx = 0, altezzaPx = 0;  // its size in pixels
 };
 
+// Whether the programs under test are built with AddressSanitizer, which
+// reserves far more address space and resident memory than a plain build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SANITIZZATO = true;
+#elif defined(__has_feature)
+inline constexpr bool SANITIZZATO = __has_feature(address_sanitizer);
+#else
+inline constexpr bool SANITIZZATO = false;
+#endif
+
 // What a wait waits for.
 using Condizione = std::function<bool()>;
 
