@@ -4,7 +4,7 @@
 // a number chain them, so that what is consumed and what stays is exactly
 // what C formatted input does, while the C library's extensions (nan, inf,
 // hexadecimal) and its undefined behaviour on out-of-range numbers stay out.
-// strtof rounds the digits.
+// strtof rounds the digits, of which a bounded prefix is enough (Numero).
 #include "flow/lettura.h"
 
 #include <poll.h>
@@ -90,8 +90,9 @@ bool saltaSpazi() {
 
 // A number as its digits come: the significant ones kept up to a bound,
 // the rest only counted, so that a number of any length takes fixed room.
-// Its value is cifre x 10^esponente, cifre read as a whole number with a
-// final 1 after it when a dropped digit was not zero.
+// Its value is the kept digits, read as a whole number, times
+// 10^esponente; a dropped digit that was not zero sets oltre, and the text
+// for strtof then carries a final 1 after the kept digits.
 struct Numero {
   // More than the longest exact decimal of a point halfway between two
   // floats (112 significant digits): every such point, and every float,

@@ -16,9 +16,10 @@ namespace pareggio {
 
 enum class Lettura { letto, illeggibile, fineIngresso };
 
-// A decimal number as "%f" reads a float. nan, inf and hexadecimal numbers
-// are unreadable; a value beyond the float range is the Overflow fault, as
-// when it is stored.
+// A decimal number as "%f" reads a float: the nearest float to the whole
+// number, however many digits it has, read in fixed room. nan, inf and
+// hexadecimal numbers are unreadable; a value beyond the float range is the
+// Overflow fault, as when it is stored.
 Lettura leggiReale(float& valore);
 
 // The same number without the fault: a value beyond the float range is
