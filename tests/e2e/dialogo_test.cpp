@@ -92,6 +92,14 @@ TEST_P(Risposte, Trascritto) {
 const std::string testa = "Acquisizione dati";
 const Punti dueDati = {{"1", "50"}, {"2", "70"}};
 
+// The transcript of the two points, the price prompt `volte` times, and the
+// report for that price.
+std::string dueDatiEPrezzo(const std::string& prezzo, int volte = 1) {
+  std::string s = testa + domande(0, 2);
+  for (int i = 0; i < volte; ++i) s += domandaPrezzo;
+  return s + rapporto(modello(dueDati, prezzo));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casi, Risposte,
     testing::Values(
@@ -128,20 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
         // "%d" leaves: the price is read from there. A sign that starts no
         // number is taken, the rest stays; a word stays whole and fails the
         // price, which is asked again from the next line.
-        Caso{"rispostaIlleggibile", "1\n50\n1\n2\n70\nno\n30\n",
-             testa + domande(0, 2) + domandaPrezzo + domandaPrezzo + rapporto(modello(dueDati, "30"))},
-        Caso{"rispostaSegnoPoiPrezzo", "1 50 1 2 70 + 30\n",
-             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
-        Caso{"rispostaSegnoACapo", "1 50 1 2 70 -\n30\n",
-             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
-        Caso{"rispostaDueSegni", "1 50 1 2 70 +-1\n",
-             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "-1"))},
-        Caso{"rispostaMenoMenoZero", "1 50 1 2 70 --0\n",
-             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
-        Caso{"rispostaMenoPoiNumeroLungo", "1 50 1 2 70 - 32769\n",
-             testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "32769"))},
-        Caso{"rispostaSegnoPoiParola", "1 50 1 2 70 +x 9\n30\n",
-             testa + domande(0, 2) + domandaPrezzo + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{"rispostaIlleggibile", "1\n50\n1\n2\n70\nno\n30\n", dueDatiEPrezzo("30", 2)},
+        Caso{"rispostaSegnoPoiPrezzo", "1 50 1 2 70 + 30\n", dueDatiEPrezzo("30")},
+        Caso{"rispostaSegnoACapo", "1 50 1 2 70 -\n30\n", dueDatiEPrezzo("30")},
+        Caso{"rispostaDueSegni", "1 50 1 2 70 +-1\n", dueDatiEPrezzo("-1")},
+        Caso{"rispostaMenoMenoZero", "1 50 1 2 70 --0\n", dueDatiEPrezzo("0")},
+        Caso{"rispostaMenoPoiNumeroLungo", "1 50 1 2 70 - 32769\n", dueDatiEPrezzo("32769")},
+        Caso{"rispostaSegnoPoiParola", "1 50 1 2 70 +x 9\n30\n", dueDatiEPrezzo("30", 2)},
         Caso{"prezzoIlleggibile", digitato(esempio, "trenta\n30"),
              testa + domande(0, 4) + domandaPrezzo + domandaPrezzo + rapporto(modello(esempio, "30"))},
         // The end of input (Ctrl-D) ends the acquisition; the point whose x

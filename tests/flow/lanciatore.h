@@ -82,6 +82,25 @@ inline void nonBloccante(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O
   std::_Exit(127);
 }
 
+// Standard input a pipe that a helper process feeds with `nutri`, given the
+// pipe's write end; the helper is gone with the program it feeds.
+template <typename Nutri>
+void daTubo(Nutri nutri) {
+  int tubo[2];
+  if (::pipe(tubo) != 0) std::_Exit(127);
+  const pid_t programma = ::getpid();
+  if (::fork() == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != programma) std::_Exit(0);
+    ::close(tubo[0]);
+    nutri(tubo[1]);
+    std::_Exit(0);
+  }
+  ::close(tubo[1]);
+  if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
+  ::close(tubo[0]);
+}
+
 inline bool prepara() {
   const char* v = std::getenv(VARIABILE);
   if (!v) return false;
@@ -93,50 +112,25 @@ inline bool prepara() {
     ::close(fd);
   } else if (modo.rfind("tubo=", 0) == 0) {
     const std::string testo = contenuto(modo.substr(5));
-    int tubo[2];
-    if (::pipe(tubo) != 0) std::_Exit(127);
-    if (::fork() == 0) {
-      ::close(tubo[0]);
+    daTubo([&](int fd) {
       const std::size_t meta = testo.size() / 2;
-      scriviTutto(tubo[1], testo.data(), meta);
+      scriviTutto(fd, testo.data(), meta);
       ::usleep(500000);
-      scriviTutto(tubo[1], testo.data() + meta, testo.size() - meta);
+      scriviTutto(fd, testo.data() + meta, testo.size() - meta);
       std::_Exit(0);
-    }
-    ::close(tubo[1]);
-    nonBloccante(tubo[0]);
-    if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
-    ::close(tubo[0]);
+    });
+    nonBloccante(0);
   } else if (modo.rfind("meta=", 0) == 0) {
     const std::string testo = contenuto(modo.substr(5));
-    int tubo[2];
-    if (::pipe(tubo) != 0) std::_Exit(127);
-    const pid_t programma = ::getpid();
-    if (::fork() == 0) {
-      // Gone with the program it feeds.
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (::getppid() != programma) std::_Exit(0);
-      ::close(tubo[0]);
-      scriviTutto(tubo[1], testo.data(), testo.size() / 2);
+    daTubo([&](int fd) {
+      scriviTutto(fd, testo.data(), testo.size() / 2);
       for (;;) ::pause();
-    }
-    ::close(tubo[1]);
-    if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
-    ::close(tubo[0]);
+    });
   } else if (modo.rfind("senzaFine=", 0) == 0) {
     const std::string pezzo = ripetuto(contenuto(modo.substr(10)), 1 << 16);
-    int tubo[2];
-    if (::pipe(tubo) != 0) std::_Exit(127);
-    const pid_t programma = ::getpid();
-    if (::fork() == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (::getppid() != programma) std::_Exit(0);
-      ::close(tubo[0]);
-      for (;;) scriviTutto(tubo[1], pezzo.data(), pezzo.size());
-    }
-    ::close(tubo[1]);
-    if (::dup2(tubo[0], 0) != 0) std::_Exit(127);
-    ::close(tubo[0]);
+    daTubo([&](int fd) {
+      for (;;) scriviTutto(fd, pezzo.data(), pezzo.size());
+    });
   } else if (modo.rfind("enorme=", 0) == 0) {
     const std::string pezzo = ripetuto(contenuto(modo.substr(7)), 1 << 20);
     const int fd = ::memfd_create("enorme", 0);
