@@ -48,7 +48,12 @@ void disegnaSecondoGrafico(const StatoRun& s, PittoreDelPareggio pareggio) {
 }
 
 bool apriFaseGrafica(StatoRun& s, const char* cartella) {
-  initgraph(&s.gdriver, &s.gmode, cartella);
+  {
+    // Memory that runs out while the device opens is the device's own
+    // error ("Not enough memory to load driver"), which it reports itself.
+    const SenzaMemoriaLancia lancia;
+    initgraph(&s.gdriver, &s.gmode, cartella);
+  }
   s.errorcode = graphresult();
   if (s.errorcode != grOk) {
     std::printf("Errore grafico: %s\n", grapherrormsg(s.errorcode).c_str());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include <functional>
 
@@ -21,6 +22,19 @@ void preparaUscite(const char* programma);
 // cleanup, with "<programma>: memoria esaurita" and status 1, instead of
 // throwing.
 void preparaMemoriaEsaurita();
+
+// For as long as it lives, memory that cannot be had throws std::bad_alloc
+// again, for a step that reports it in its own way.
+class SenzaMemoriaLancia {
+ public:
+  SenzaMemoriaLancia() noexcept;
+  ~SenzaMemoriaLancia();
+  SenzaMemoriaLancia(const SenzaMemoriaLancia&) = delete;
+  SenzaMemoriaLancia& operator=(const SenzaMemoriaLancia&) = delete;
+
+ private:
+  std::new_handler prima_;
+};
 
 // The text phase: "Acquisizione dati", the points, the price, the report up
 // to and including "Premi un tasto per terminare\n"; primaDelTasto, when

@@ -93,4 +93,8 @@ void preparaUscite(const char* nome) {
 
 void preparaMemoriaEsaurita() { std::set_new_handler(&memoriaEsaurita); }
 
+SenzaMemoriaLancia::SenzaMemoriaLancia() noexcept : prima_(std::set_new_handler(nullptr)) {}
+
+SenzaMemoriaLancia::~SenzaMemoriaLancia() { std::set_new_handler(prima_); }
+
 }  // namespace pareggio

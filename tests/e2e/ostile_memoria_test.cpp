@@ -1,12 +1,15 @@
 // pareggio with too little memory, at every step where it asks for some:
 // the dialogue of 32 767 points, the chart phase, and the sixel charts in
 // the terminal, whose library is loaded then. Whatever the limit, the run
-// either ends as usual or ends with "pareggio: memoria esaurita" and
-// status 1, the terminal back; never by a signal, never with an exception.
+// either ends as usual or ends with status 1 and a message, the terminal
+// back: "pareggio: memoria esaurita", or the device's own "Not enough
+// memory to load driver" while it opens; never by a signal, never with an
+// exception.
 #include <gtest/gtest.h>
 #include <termios.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,13 +25,14 @@ using namespace dialogo;
 
 const std::string DA1_SIXEL = "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c";
 const std::string ESAURITA = "pareggio: memoria esaurita\n";
+const std::string DISPOSITIVO = "Errore grafico: Not enough memory to load driver\n";
 
 // The program under a limit on its address space, in KiB, its values read
-// from a file and its report thrown away; the keys and the charts are on
-// the terminal.
+// from a file and its report written beside it; the keys and the charts
+// are on the terminal.
 prova::Opzioni conLimite(int kib, const std::string& valori) {
   prova::Opzioni o;
-  o.argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" <\"$1\" >/dev/null",
+  o.argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" <\"$1\" >\"$1.out\"",
             prova::programma("pareggio"), valori};
   o.ambiente["TERM"] = "xterm-256color";
   return o;
@@ -36,7 +40,7 @@ prova::Opzioni conLimite(int kib, const std::string& valori) {
 
 struct Esito {
   int stato = -1;
-  std::string err;
+  std::string err, coda;  // standard error, the end of standard output
   bool modoReso = false;
 };
 
@@ -59,6 +63,9 @@ Esito esegui(int kib, const std::string& valori) {
   Esito e;
   e.stato = p.stato().value_or(-1);
   e.err = p.stderrTesto();
+  std::ifstream out(valori + ".out", std::ios::binary);
+  const std::string tutto((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  e.coda = tutto.substr(tutto.size() > 200 ? tutto.size() - 200 : 0);
   e.modoReso = stessoModo(capo.modo(), p.modoIniziale());
   return e;
 }
@@ -96,8 +103,9 @@ TEST_P(MemoriaScarsa, FinisceConUnMessaggio) {
     // Too little to start at all: the loader gives up before the program.
     if (e.stato == 127) continue;
     EXPECT_EQ(e.stato, 1) << e.err;
-    EXPECT_EQ(e.err, ESAURITA);
-    esaurite += e.err == ESAURITA;
+    const bool delDispositivo = e.err.empty() && e.coda.find(DISPOSITIVO) != std::string::npos;
+    EXPECT_TRUE(e.err == ESAURITA || delDispositivo) << e.err << e.coda;
+    esaurite += e.err == ESAURITA || delDispositivo;
   }
   EXPECT_GT(esaurite, 0) << "no limit ran out of memory in the program";
   EXPECT_GT(intere, 0) << "no limit was enough for the whole run";
