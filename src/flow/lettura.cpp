@@ -149,7 +149,8 @@ int cifre(Numero& n, bool decimale) {
 // -1 when there is none.
 long long esponente() {
   long long v = -1;
-  for (int c; cifra(c = prossimo()); avanza()) v = std::min(std::max(v, 0LL) * 10 + (c - '0'), TETTO);
+  for (int c; cifra(c = prossimo()); avanza())
+    v = v >= TETTO / 10 ? TETTO : std::max(v, 0LL) * 10 + (c - '0');
   return v;
 }
 

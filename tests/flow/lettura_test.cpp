@@ -149,6 +149,8 @@ TEST(LetturaReale, NumeriLunghiComeStrtofDelTesto) {
       std::string(3000, '9') + "." + std::string(3000, '9') + "e-3000",
       "1e" + molti + "7",
       "-1e-" + molti + "7",
+      "1e" + std::string(3000, '9'),
+      "5e-" + std::string(3000, '9'),
       "0." + std::string(200000, '0') + "1e200000",
   };
   for (const std::string& t : testi) {
