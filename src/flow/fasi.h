@@ -19,8 +19,8 @@ namespace pareggio {
 void preparaUscite(const char* programma);
 
 // From now on memory that cannot be had ends the run through the same
-// cleanup, with "<programma>: memoria esaurita" and status 1, instead of
-// throwing.
+// cleanup, with "<programma>: memoria insufficiente" and status 1, instead
+// of throwing.
 void preparaMemoriaEsaurita();
 
 // For as long as it lives, memory that cannot be had throws std::bad_alloc

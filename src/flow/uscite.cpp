@@ -71,7 +71,7 @@ void occupaFlussiChiusi() noexcept {
     if (presa.test_and_set()) for (;;) ::pause();
     pulisci();
   }
-  std::fprintf(stderr, "%s: memoria esaurita\n", programma);
+  std::fprintf(stderr, "%s: memoria insufficiente\n", programma);
   std::_Exit(1);
 }
 

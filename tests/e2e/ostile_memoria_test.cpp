@@ -2,7 +2,7 @@
 // the dialogue of 32 767 points, the chart phase, and the sixel charts in
 // the terminal, whose library is loaded then. Whatever the limit, the run
 // either ends as usual or ends with status 1 and a message, the terminal
-// back: "pareggio: memoria esaurita", or the device's own "Not enough
+// back: "pareggio: memoria insufficiente", or the device's own "Not enough
 // memory to load driver" while it opens; never by a signal, never with an
 // exception.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using namespace dialogo;
 
 const std::string DA1_SIXEL = "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c";
-const std::string ESAURITA = "pareggio: memoria esaurita\n";
+const std::string ESAURITA = "pareggio: memoria insufficiente\n";
 const std::string DISPOSITIVO = "Errore grafico: Not enough memory to load driver\n";
 
 // The program under a limit on its address space, in KiB, its values read
