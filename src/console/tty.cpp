@@ -48,7 +48,7 @@ std::atomic<Svuotamento> svuotamento{nullptr};
 static_assert(std::atomic<Svuotamento>::is_always_lock_free, "read by a signal handler");
 
 // How long the way out waits for a paused terminal to take its bytes.
-constexpr long ATTESA_USCITA_MS = 250;
+constexpr long ATTESA_USCITA_MS = 150;
 
 // The ordinary writes: they wait for a paused terminal as long as it takes.
 bool scriviTutto(int dove, const char* p, std::size_t n) noexcept {

@@ -181,7 +181,9 @@ void erroreDiScrittura(const char* programma) noexcept {
 }
 
 void svuotaStampaDalSegnale() noexcept {
-  constexpr long LIMITE_MS = 500;
+  // With the terminal's own bound (tty.h), the way out stays within half a
+  // second.
+  constexpr long LIMITE_MS = 300;
   const int erroreSalvato = errno;
   timespec inizio{};
   ::clock_gettime(CLOCK_MONOTONIC, &inizio);

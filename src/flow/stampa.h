@@ -33,7 +33,7 @@ void stampaFormato(const char* formato, ...) noexcept __attribute__((format(prin
 void svuotaStampa() noexcept;
 
 // The same from a signal handler: async-signal-safe, and bounded in time
-// (about half a second) so that output that nobody reads cannot keep a
+// (about a third of a second) so that output that nobody reads cannot keep a
 // signal from ending the program.
 void svuotaStampaDalSegnale() noexcept;
 

@@ -14,7 +14,9 @@
 //   enorme=PATH   a regular file holding the file's text over and over for
 //                 32 MiB, then a hole of 1 TiB that reads as zero bytes
 // With PAREGGIO_PROVA_USCITA=PATH set too, standard output is that file,
-// created or emptied: a file takes every write at once.
+// created or emptied: a file takes every write at once. With
+// PAREGGIO_PROVA_USCITA_PIENA set, standard output is a pipe that nobody
+// reads, kept open until the program ends.
 #pragma once
 
 #include <fcntl.h>
@@ -34,6 +36,7 @@ namespace prova::avvio {
 
 inline constexpr const char* VARIABILE = "PAREGGIO_PROVA_AVVIO";
 inline constexpr const char* USCITA = "PAREGGIO_PROVA_USCITA";
+inline constexpr const char* USCITA_PIENA = "PAREGGIO_PROVA_USCITA_PIENA";
 
 // The command line that runs `programma` through this test program; the
 // mode goes in the environment as VARIABILE.
@@ -149,6 +152,19 @@ inline bool prepara() {
     if (fd < 0 || ::dup2(fd, 1) != 1) std::_Exit(127);
     ::close(fd);
     ::unsetenv(USCITA);
+  }
+  if (std::getenv(USCITA_PIENA)) {
+    int tubo[2];
+    if (::pipe(tubo) != 0 || ::dup2(tubo[1], 1) != 1) std::_Exit(127);
+    const pid_t programma = ::getpid();
+    if (::fork() == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != programma) std::_Exit(0);
+      for (;;) ::pause();  // holds the read end, and reads nothing
+    }
+    ::close(tubo[0]);
+    ::close(tubo[1]);
+    ::unsetenv(USCITA_PIENA);
   }
   eseguiProgramma();
 }

@@ -1,8 +1,10 @@
 // Input that never ends and never makes the program wait: /dev/zero, an
 // endless number, a huge file of blanks or of unreadable lines, a pipe that
-// is always full. Whatever the program is busy with, a signal from outside
-// ends it at once, by that signal, with the terminal back where there is
-// one; and however long one number is, the memory it takes stays small.
+// is always full; and, for input that makes it print without end, standard
+// output that nobody reads. Whatever the program is busy with, a signal
+// from outside ends it at once, by that signal, with the terminal back
+// where there is one; and however long one number is, the memory it takes
+// stays small.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -63,10 +65,16 @@ struct Caso {
   Sorgente sorgente;
   Segnale segnale;
   Programma programma;
-  friend void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.sorgente.nome << "_" << c.segnale.nome << "_" << nome(c.programma);
+  bool uscitaPiena = false;  // standard output a pipe that nobody reads
+  std::string nome() const {
+    return std::string(sorgente.nome) + (uscitaPiena ? "UscitaPiena" : "") + "_" + segnale.nome + "_" +
+           ::nome(programma);
   }
+  friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome(); }
 };
+
+// Lines that cannot be read, each answered with a prompt.
+const Sorgente RIGHE_ILLEGGIBILI = {"righeIlleggibili", "senzaFine", "x\n"};
 
 // A number from a /proc/PID file: the value after `chiave` (e.g. "rchar:").
 std::optional<long long> daProc(pid_t pid, const char* file, const std::string& chiave) {
@@ -100,6 +108,7 @@ TEST_P(SenzaFine, IlSegnaleLaFinisceSubito) {
   o.argv = prova::avvio::comando(prova::programma(png ? "pareggio-png" : "pareggio"));
   if (png) o.argv.push_back(cartella.percorso());
   o.ambiente[prova::avvio::VARIABILE] = std::string(c.sorgente.modo) + "=" + percorso;
+  if (c.uscitaPiena) o.ambiente[prova::avvio::USCITA_PIENA] = "1";
   o.senzaTerminale = !terminale;
   prova::Processo p(std::move(o));
   std::optional<dialogo::AltroCapo> capo;
@@ -110,7 +119,15 @@ TEST_P(SenzaFine, IlSegnaleLaFinisceSubito) {
   // memory bound below, so that a number kept whole would break it.
   constexpr long long LIMITE_KB = prova::SANITIZZATO ? 64 * 1024 : 8 * 1024;
   constexpr long long LETTI = 3 * LIMITE_KB * 1024;
-  ASSERT_TRUE(p.attendi([&] { return daProc(pid, "io", "rchar:").value_or(0) >= LETTI || !p.inCorso(); }, 20s));
+  // With output that nobody reads: three quarters of what the pipe holds
+  // are written (how much more fits depends on how the writes share its
+  // pages), and from there the output can only wait for room, which never
+  // comes, in the program or in its handler.
+  const auto avanti = [&] {
+    if (c.uscitaPiena) return daProc(pid, "io", "wchar:").value_or(0) >= 49152;
+    return daProc(pid, "io", "rchar:").value_or(0) >= LETTI;
+  };
+  ASSERT_TRUE(p.attendi([&] { return avanti() || !p.inCorso(); }, 20s));
   ASSERT_TRUE(p.inCorso()) << "ended by itself, status " << p.stato().value_or(-1);
 
   // Stopped, so that the signal finds it in the middle of its work once it
@@ -140,11 +157,13 @@ std::vector<Caso> tutti() {
     for (const Segnale& g : SEGNALI)
       for (Programma p : {Programma::pareggio, Programma::pareggioSulTerminale, Programma::pareggioPng})
         v.push_back({s, g, p});
+  for (const Segnale& g : SEGNALI)
+    for (Programma p : {Programma::pareggio, Programma::pareggioSulTerminale, Programma::pareggioPng})
+      v.push_back({RIGHE_ILLEGGIBILI, g, p, true});
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ostile, SenzaFine, testing::ValuesIn(tutti()), [](const auto& info) {
-  return std::string(info.param.sorgente.nome) + "_" + info.param.segnale.nome + "_" + nome(info.param.programma);
-});
+INSTANTIATE_TEST_SUITE_P(Ostile, SenzaFine, testing::ValuesIn(tutti()),
+                         [](const auto& info) { return info.param.nome(); });
 
 }  // namespace
