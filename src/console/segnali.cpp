@@ -44,7 +44,9 @@ void restituisciTerminale() { ripristinaTerminale(); }
 // Set by a tool whose run leaves files to remove when a signal ends it.
 std::atomic<void (*)() noexcept> puliziaDelSegnale{nullptr};
 
-bool guasto(int sig) noexcept { return std::ranges::find(DELL_ISTRUZIONE, sig) != DELL_ISTRUZIONE.end(); }
+bool guasto(int sig) noexcept {
+  return std::ranges::find(DELL_ISTRUZIONE, sig) != DELL_ISTRUZIONE.end();
+}
 
 // Async-signal-safe: the terminal back, then the signal again with what it
 // did before (its default action, or a sanitizer's report), so that the

@@ -101,8 +101,8 @@ struct Numero {
   // whole number, round to the same float.
   static constexpr std::size_t CIFRE = 800;
   char testo[1 + CIFRE + 1 + 2 + 20]{};  // sign, digits, final 1, "e-", exponent
-  std::size_t quante = 0;                 // significant digits kept
-  bool oltre = false;                     // a dropped digit was not zero
+  std::size_t quante = 0;                // significant digits kept
+  bool oltre = false;                    // a dropped digit was not zero
   long long esponente = 0;
 };
 

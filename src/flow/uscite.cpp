@@ -68,7 +68,8 @@ void occupaFlussiChiusi() noexcept {
   if (!inPulizia) {
     inPulizia = true;
     // Another thread is ending the run already: its exit ends this one.
-    if (presa.test_and_set()) for (;;) ::pause();
+    if (presa.test_and_set())
+      for (;;) ::pause();
     pulisci();
   }
   std::fprintf(stderr, "%s: memoria insufficiente\n", programma);

@@ -32,7 +32,8 @@ const std::string DISPOSITIVO = "Errore grafico: Not enough memory to load drive
 // are on the terminal.
 prova::Opzioni conLimite(int kib, const std::string& valori) {
   prova::Opzioni o;
-  o.argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" <\"$1\" >\"$1.out\"",
+  o.argv = {"/bin/sh", "-c",
+            "ulimit -v " + std::to_string(kib) + " && exec \"$0\" <\"$1\" >\"$1.out\"",
             prova::programma("pareggio"), valori};
   o.ambiente["TERM"] = "xterm-256color";
   return o;
@@ -52,14 +53,16 @@ Esito esegui(int kib, const std::string& valori) {
   const auto fine = p.finito();
   const auto domanda = p.alTerminale("\x1b[c");
   bool risposto = false;
-  p.attendi([&] {
-    if (!risposto && domanda()) {
-      p.scrivi(DA1_SIXEL);
-      risposto = true;
-    }
-    p.scrivi("q");
-    return p.attendi(fine, 100ms);
-  }, 30s);
+  p.attendi(
+      [&] {
+        if (!risposto && domanda()) {
+          p.scrivi(DA1_SIXEL);
+          risposto = true;
+        }
+        p.scrivi("q");
+        return p.attendi(fine, 100ms);
+      },
+      30s);
   Esito e;
   e.stato = p.stato().value_or(-1);
   e.err = p.stderrTesto();
@@ -72,7 +75,8 @@ Esito esegui(int kib, const std::string& valori) {
 
 std::string tuttiIPunti() {
   Punti punti;
-  for (int i = 0; i < 32767; ++i) punti.push_back({std::to_string(i % 9 + 1), std::to_string(7 * i % 101)});
+  for (int i = 0; i < 32767; ++i)
+    punti.push_back({std::to_string(i % 9 + 1), std::to_string(7 * i % 101)});
   return digitato(punti, "30");
 }
 
@@ -85,7 +89,8 @@ struct Caso {
 class MemoriaScarsa : public testing::TestWithParam<Caso> {};
 
 TEST_P(MemoriaScarsa, FinisceConUnMessaggio) {
-  if (prova::SANITIZZATO) GTEST_SKIP() << "the sanitizer's own reservations exceed every limit here";
+  if (prova::SANITIZZATO)
+    GTEST_SKIP() << "the sanitizer's own reservations exceed every limit here";
   const Caso& c = GetParam();
   const prova::CartellaTemporanea cartella;
   const std::string valori = cartella.percorso() + "/valori";

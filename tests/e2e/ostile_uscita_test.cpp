@@ -71,16 +71,17 @@ TEST_P(UscitaRifiutata, SenzaTerminale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ostile, UscitaRifiutata,
-    testing::Values(Caso{"chiusa", "pareggio", ">&-", esempioDigitato, "pareggio" + perdita},
-                    Caso{"discoPieno", "pareggio", ">/dev/full", esempioDigitato, "pareggio" + perdita},
-                    Caso{"chiusaConGuasto", "pareggio", ">&-", conGuasto, "pareggio" + perdita + dominio},
-                    Caso{"discoPienoConGuasto", "pareggio", ">/dev/full", conGuasto,
-                         "pareggio" + perdita + dominio},
-                    Caso{"pngChiusa", "pareggio-png", ">&-", esempioDigitato, "pareggio-png" + perdita},
-                    Caso{"pngDiscoPieno", "pareggio-png", ">/dev/full", esempioDigitato,
-                         "pareggio-png" + perdita},
-                    Caso{"pngDiscoPienoConGuasto", "pareggio-png", ">/dev/full", conGuasto,
-                         "pareggio-png" + perdita + dominio}),
+    testing::Values(
+        Caso{"chiusa", "pareggio", ">&-", esempioDigitato, "pareggio" + perdita},
+        Caso{"discoPieno", "pareggio", ">/dev/full", esempioDigitato, "pareggio" + perdita},
+        Caso{"chiusaConGuasto", "pareggio", ">&-", conGuasto, "pareggio" + perdita + dominio},
+        Caso{"discoPienoConGuasto", "pareggio", ">/dev/full", conGuasto,
+             "pareggio" + perdita + dominio},
+        Caso{"pngChiusa", "pareggio-png", ">&-", esempioDigitato, "pareggio-png" + perdita},
+        Caso{"pngDiscoPieno", "pareggio-png", ">/dev/full", esempioDigitato,
+             "pareggio-png" + perdita},
+        Caso{"pngDiscoPienoConGuasto", "pareggio-png", ">/dev/full", conGuasto,
+             "pareggio-png" + perdita + dominio}),
     [](const auto& info) { return info.param.nome; });
 
 // Typed on the terminal, with the key waits and the charts in the terminal:
@@ -90,7 +91,8 @@ class UscitaRifiutataSulTerminale : public testing::TestWithParam<const char*> {
 
 TEST_P(UscitaRifiutataSulTerminale, FinisceConUno) {
   prova::Opzioni o;
-  o.argv = {"/bin/sh", "-c", std::string("exec \"$0\" ") + GetParam(), prova::programma("pareggio")};
+  o.argv = {"/bin/sh", "-c", std::string("exec \"$0\" ") + GetParam(),
+            prova::programma("pareggio")};
   o.ambiente["TERM"] = "xterm-256color";
   prova::Processo p(std::move(o));
   const AltroCapo terminale(p);
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Ostile, UscitaRifiutataSulTerminale, testing::Values(">
 // A dialogue whose transcript is several times 8 KB.
 std::string moltiPunti() {
   Punti punti;
-  for (int i = 0; i < 300; ++i) punti.push_back({std::to_string(i % 50 + 1), std::to_string(3 * i + 7)});
+  for (int i = 0; i < 300; ++i)
+    punti.push_back({std::to_string(i % 50 + 1), std::to_string(3 * i + 7)});
   return digitato(punti, "30");
 }
 
@@ -165,11 +168,14 @@ TEST_P(DiscoCheSiRiempie, IlRapportoTroncatoEUnErrore) {
   const std::string scritto = contenuto(file);
   EXPECT_GT(scritto.size(), 0u);
   EXPECT_LT(scritto.size(), intero.out.size());
-  EXPECT_TRUE(intero.out.starts_with(scritto)) << "what was written is not the start of the transcript";
+  EXPECT_TRUE(intero.out.starts_with(scritto))
+      << "what was written is not the start of the transcript";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ostile, DiscoCheSiRiempie, testing::Values("pareggio", "pareggio-png"),
-                         [](const auto& info) { return std::string(info.param) == "pareggio" ? "pareggio" : "png"; });
+                         [](const auto& info) {
+                           return std::string(info.param) == "pareggio" ? "pareggio" : "png";
+                         });
 
 // A pipe whose reader has gone: SIGPIPE ends the run, as for any program,
 // and nothing is said.
@@ -189,10 +195,12 @@ TEST(TuboChiuso, FiniscePerSigpipe) {
       ::setsid();
       const int in = ::open(ingresso.c_str(), O_RDONLY);
       const int err = ::open(errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(tubo[1], 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+      if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(tubo[1], 1) < 0 || ::dup2(err, 2) < 0)
+        ::_exit(127);
       // The default disposition, whatever the test runner chose for itself.
       ::signal(SIGPIPE, SIG_DFL);
-      const char* dove = std::string(programma) == "pareggio" ? nullptr : cartella.percorso().c_str();
+      const char* dove =
+          std::string(programma) == "pareggio" ? nullptr : cartella.percorso().c_str();
       ::execl(percorso.c_str(), percorso.c_str(), dove, static_cast<char*>(nullptr));
       ::_exit(127);
     }

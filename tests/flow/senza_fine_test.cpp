@@ -67,8 +67,8 @@ struct Caso {
   Programma programma;
   bool uscitaPiena = false;  // standard output a pipe that nobody reads
   std::string nome() const {
-    return std::string(sorgente.nome) + (uscitaPiena ? "UscitaPiena" : "") + "_" + segnale.nome + "_" +
-           ::nome(programma);
+    return std::string(sorgente.nome) + (uscitaPiena ? "UscitaPiena" : "") + "_" + segnale.nome +
+           "_" + ::nome(programma);
   }
   friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome(); }
 };
@@ -145,9 +145,11 @@ TEST_P(SenzaFine, IlSegnaleLaFinisceSubito) {
   const auto durata = std::chrono::steady_clock::now() - inizio;
   ASSERT_FALSE(p.inCorso()) << "still running after " << c.segnale.nome;
   EXPECT_EQ(p.stato(), 128 + c.segnale.numero);
-  EXPECT_LT(durata, 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(durata).count() << " ms";
+  EXPECT_LT(durata, 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(durata).count()
+                           << " ms";
   if (terminale) {
-    EXPECT_TRUE(dialogo::stessoModo(capo->modo(), p.modoIniziale())) << "the terminal's mode changed";
+    EXPECT_TRUE(dialogo::stessoModo(capo->modo(), p.modoIniziale()))
+        << "the terminal's mode changed";
   }
 }
 
@@ -155,10 +157,12 @@ std::vector<Caso> tutti() {
   std::vector<Caso> v;
   for (const Sorgente& s : SORGENTI)
     for (const Segnale& g : SEGNALI)
-      for (Programma p : {Programma::pareggio, Programma::pareggioSulTerminale, Programma::pareggioPng})
+      for (Programma p :
+           {Programma::pareggio, Programma::pareggioSulTerminale, Programma::pareggioPng})
         v.push_back({s, g, p});
   for (const Segnale& g : SEGNALI)
-    for (Programma p : {Programma::pareggio, Programma::pareggioSulTerminale, Programma::pareggioPng})
+    for (Programma p :
+         {Programma::pareggio, Programma::pareggioSulTerminale, Programma::pareggioPng})
       v.push_back({RIGHE_ILLEGGIBILI, g, p, true});
   return v;
 }

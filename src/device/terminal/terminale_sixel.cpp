@@ -64,7 +64,8 @@ std::string codificaSixel(const Immagine& im) {
 
   // libsixel takes a mutable buffer though it does not change PAL8 input.
   std::vector<unsigned char> pixel(im.indici.begin(), im.indici.end());
-  if (SIXEL_FAILED(lib->encode(pixel.data(), im.larghezza, im.altezza, 8, d, o)) || s.guasto) return {};
+  if (SIXEL_FAILED(lib->encode(pixel.data(), im.larghezza, im.altezza, 8, d, o)) || s.guasto)
+    return {};
   return std::move(s.testo);
 }
 
