@@ -1,7 +1,5 @@
 // The one cleanup path: every way out gives the screen and the terminal back,
 // and a run whose output was lost ends as a failure.
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -47,16 +45,6 @@ void allUscita() {
   if (diceLaPerdita()) std::_Exit(1);
 }
 
-// A standard stream closed at start gets a descriptor that takes no write:
-// a file the run opens then cannot take its number, and a write to it fails
-// as the closed one did, so the loss is still seen.
-void occupaFlussiChiusi() noexcept {
-  pollfd flussi[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
-  if (::poll(flussi, 3, 0) <= 0) return;
-  for (const pollfd& f : flussi)
-    if (f.revents & POLLNVAL) ::open("/dev/null", O_RDONLY);  // the lowest free number: its own
-}
-
 // The memory a run asks for and cannot have ends it as a fault does: the
 // screen and the terminal back, a message, status 1. Nothing is thrown, so
 // nothing can cross the C libraries' callbacks or a function that must not
@@ -80,7 +68,6 @@ void occupaFlussiChiusi() noexcept {
 
 void preparaUscite(const char* nome) {
   programma = nome;
-  occupaFlussiChiusi();
   // The few lines printed through stdio (the chart phase's error and its
   // key prompt) are shown at once; the dialogue has its own buffer.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
