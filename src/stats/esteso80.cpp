@@ -293,10 +293,10 @@ Esteso80 massimo(Esteso80 a, Esteso80 b) noexcept {
 }
 
 Esteso80::operator float() const noexcept {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(inReale(*this, 23, 8)));
+  return __builtin_bit_cast(float, static_cast<std::uint32_t>(inReale(*this, 23, 8)));
 }
 
-Esteso80::operator double() const noexcept { return std::bit_cast<double>(inReale(*this, 52, 11)); }
+Esteso80::operator double() const noexcept { return __builtin_bit_cast(double, inReale(*this, 52, 11)); }
 
 Esteso80::operator std::int32_t() const noexcept { return static_cast<std::int32_t>(tronca(*this, 32)); }
 

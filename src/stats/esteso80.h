@@ -15,6 +15,8 @@
 #pragma once
 
 #include <bit>
+// std::bit_cast is spelled __builtin_bit_cast below: not every C++ library
+// this builds with has it yet, and both compilers have the builtin.
 #include <compare>
 #include <cstdint>
 
@@ -26,8 +28,8 @@ class Esteso80 {
   // Exact, as an x87 load is: every int32, float and double is a value of
   // the format.
   constexpr Esteso80(std::int32_t v) noexcept : Esteso80(daIntero(v)) {}
-  constexpr Esteso80(float v) noexcept : Esteso80(daReale(std::bit_cast<std::uint32_t>(v), 23, 8)) {}
-  constexpr Esteso80(double v) noexcept : Esteso80(daReale(std::bit_cast<std::uint64_t>(v), 52, 11)) {}
+  constexpr Esteso80(float v) noexcept : Esteso80(daReale(__builtin_bit_cast(std::uint32_t, v), 23, 8)) {}
+  constexpr Esteso80(double v) noexcept : Esteso80(daReale(__builtin_bit_cast(std::uint64_t, v), 52, 11)) {}
 
   // Rounded to the nearest (ties to even), to the infinity of its sign
   // beyond the range, gradually below it; a NaN keeps its sign and the top

@@ -69,7 +69,9 @@ void prendiPagineDelloSchermo() noexcept {
   static bool prese = false;
   if (prese) return;
   prese = true;
+#ifdef MADV_POPULATE_WRITE  // a system without paging (WebAssembly) has no such request
   ::madvise(schermo.data(), schermo.size(), MADV_POPULATE_WRITE);
+#endif
 }
 
 Quadro quadro() noexcept { return Quadro{schermo, LARGHEZZA, ALTEZZA}; }

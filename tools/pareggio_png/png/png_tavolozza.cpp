@@ -71,7 +71,9 @@ void impacchetta(std::span<const std::uint8_t> indici, std::size_t w, std::size_
 std::uint8_t* almeno(std::unique_ptr<std::uint8_t[]>& dati, std::size_t& capienza,
                      std::size_t byte) {
   if (capienza < byte) {
-    dati = std::make_unique_for_overwrite<std::uint8_t[]>(byte);
+    // Left uninitialised, as make_unique_for_overwrite would, which not
+    // every C++ library this builds with has yet.
+    dati.reset(new std::uint8_t[byte]);
     capienza = byte;
   }
   return dati.get();
@@ -138,6 +140,12 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
 
   chiudiChunk(png, apriChunk(png, "IEND"));
   return png;
+}
+
+std::optional<std::string> CodificatorePng::codifica(const Fotogramma& f) {
+  std::array<Rgb, 16> mappa{};
+  for (std::size_t i = 0; i < mappa.size(); ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
+  return codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
 }
 
 }  // namespace pareggio

@@ -26,6 +26,9 @@ class CodificatorePng {
   // The PNG's indices are the screen's; `mappa` gives each index's colour.
   std::optional<std::string> codifica(std::span<const std::uint8_t> indici, int larghezza,
                                       int altezza, const std::array<Rgb, 16>& mappa);
+  // The picture as a person sees it: the screen's indices, index 0 showing
+  // the background colour.
+  std::optional<std::string> codifica(const Fotogramma& f);
 
  private:
   // A band of packed rows after the row above it, and room for its

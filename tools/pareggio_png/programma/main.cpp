@@ -48,8 +48,7 @@ using namespace pareggio;
 // The picture the device holds, as a palette PNG whose indices are the
 // screen's: index 0 shows the background colour, as on the screen.
 std::string pngDelFotogramma(CodificatorePng& codificatore) {
-  const Fotogramma f = fotogrammaCorrente();
-  auto png = codificatore.codifica(f.pixel, LARGHEZZA, ALTEZZA, f.colori());
+  auto png = codificatore.codifica(fotogrammaCorrente());
   if (!png) throw ErroreUscita("l'immagine non si può codificare come PNG");
   return std::move(*png);
 }

@@ -1,0 +1,70 @@
+// The functions the page's console and canvas adapter call
+// (src/console/pagina/pagina.h, src/device/canvas/tela.cpp), over
+// Module.pagina. The waits suspend the program with Asyncify and resume it
+// from the page's own event when what it waits for is there.
+mergeInto(LibraryManager.library, {
+  // Suspends the program until the promise that attesa() makes resolves,
+  // then resumes it with its value. attesa is called once per wait (not
+  // again while the program is rewound into it). When the program returns
+  // from main after such a wait, nothing in this runtime ends it: the end
+  // of all its waits does, with main's status.
+  $pareggioRiprendi: function(attesa) {
+    return Asyncify.handleSleep((riprendi) => {
+      attesa().then((valore) => {
+        Asyncify.asyncPromiseHandlers = Asyncify.asyncPromiseHandlers || {
+          resolve: (stato) => pareggioTermina(() => exit(stato)),
+          reject: (e) => pareggioTermina(() => { throw e; }),
+        };
+        pareggioTermina(() => riprendi(valore));
+      });
+    });
+  },
+
+  // The end of a run comes as an ExitStatus thrown after onExit has had it.
+  $pareggioTermina: function(passo) {
+    try {
+      passo();
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  },
+  $pareggioRiprendi__deps: ['$Asyncify', '$pareggioTermina'],
+
+  pareggio_ingresso_attendi__deps: ['$pareggioRiprendi'],
+  pareggio_ingresso_attendi: function() {
+    return pareggioRiprendi(() => Module['pagina'].attendiIngresso().then(() => 0));
+  },
+
+  pareggio_modo_crudo: function(attivo) {
+    Module['pagina'].crudo(attivo !== 0);
+  },
+
+  pareggio_tasto_leggi__deps: ['$pareggioRiprendi'],
+  pareggio_tasto_leggi: function(dati, n) {
+    return pareggioRiprendi(() => Module['pagina'].leggiTasto(n).then((byte) => {
+      HEAPU8.set(byte.subarray(0, n), dati);
+      return Math.min(byte.length, n);
+    }));
+  },
+
+  pareggio_terminale_scrivi: function(dati, n) {
+    Module['pagina'].scrivi(HEAPU8.slice(dati, dati + n));
+  },
+
+  pareggio_tela_presente: function() {
+    return Module['pagina'].schermo ? 1 : 0;
+  },
+
+  pareggio_tela_mostra: function(rgba, larghezza, altezza) {
+    Module['pagina'].mostra(HEAPU8.subarray(rgba, rgba + larghezza * altezza * 4), larghezza, altezza);
+  },
+
+  pareggio_tela_png: function(dati, n) {
+    Module['pagina'].png(HEAPU8.slice(dati, dati + n));
+  },
+
+  pareggio_tela_attendi_tasto__deps: ['$pareggioRiprendi'],
+  pareggio_tela_attendi_tasto: function() {
+    return pareggioRiprendi(() => Module['pagina'].attendiTastoGrafico().then((preso) => (preso ? 1 : 0)));
+  },
+});
