@@ -8,7 +8,7 @@ import path from 'node:path';
 
 export function caricaProgramma(cartellaBin) {
   const require = createRequire(import.meta.url);
-  const crea = require(path.join(cartellaBin, 'pareggio.js'));
+  const crea = require(path.resolve(cartellaBin, 'pareggio.js'));
   const modulo = new WebAssembly.Module(readFileSync(path.join(cartellaBin, 'pareggio.wasm')));
 
   // One run on `ingresso` (bytes): resolves to { uscita, errori, esito, png }.
@@ -19,7 +19,12 @@ export function caricaProgramma(cartellaBin) {
       const png = [];
       let letti = 0;
       const pagina = {
-        leggi: () => (letti < ingresso.length ? ingresso[letti++] : null),
+        leggi(buffer, inizio, quanti) {
+          const n = Math.min(quanti, ingresso.length - letti);
+          buffer.set(ingresso.subarray(letti, letti + n), inizio);
+          letti += n;
+          return n;
+        },
         pronto: () => true,
         attendiIngresso: () => Promise.resolve(),
         crudo: () => {},
