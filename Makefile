@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets.
-.PHONY: run test check build clean fuzz bench install uninstall deb
+.PHONY: run test check build clean fuzz bench install uninstall deb web
 
 # The program alone: a fresh tree is configured without the tests, whose
 # libraries need not be installed for it; a tree already configured with
@@ -31,14 +31,22 @@ deb: build
 	cmake --build --preset release
 	cd build/release && cpack -G DEB
 
+# The page build/web/pareggio.html: the program compiled to WebAssembly,
+# with its terminal and its screen, in one file that needs nothing else.
+web:
+	scripts/dipendenze.sh web
+	cmake --preset web
+	cmake --build --preset web
+
 # The program loads its driver file from the folder it runs in.
 run: build
 	cd build/release/bin && ./pareggio
 
 # The release suite, the same suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short bounded fuzz run of every target;
-# one line per suite, the whole output in build/make-test.log, one summary
-# line for all three at the end.
+# UndefinedBehaviorSanitizer, a short bounded fuzz run of every target,
+# then the page against the native program and in headless browsers; one
+# line per suite, the whole output in build/make-test.log, one summary
+# line for all four at the end.
 test:
 	scripts/dipendenze.sh test
 	scripts/prove.sh test

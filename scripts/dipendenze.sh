@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build or the tests need and are missing.
-# Usage: scripts/dipendenze.sh build|test|bench
+# Usage: scripts/dipendenze.sh build|test|bench|web
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
@@ -23,28 +23,48 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
 # the plain programs, and the tools a user would otherwise reach for
 # (gnuplot-nox has both the png and the pngcairo terminal).
 bench=(libbenchmark-dev libpng-dev xvfb libxdamage-dev gcc gnuplot-nox python3-numpy python3-matplotlib)
+# The page: Emscripten and node build it, npm brings its terminal widget
+# and the browser driver (web/package-lock.json), chromium runs its tests
+# (firefox-esr is tried too).
+web=(emscripten nodejs npm chromium firefox-esr)
 
 case "${1:-build}" in
   build) voluti=("${build[@]}") ;;
-  test) voluti=("${build[@]}" "${test[@]}") ;;
-  bench) voluti=("${build[@]}" "${bench[@]}") ;;
-  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+  test) voluti=("${build[@]}" "${test[@]}" "${web[@]}") ;;
+  bench) voluti=("${build[@]}" "${bench[@]}" "${web[@]}") ;;
+  web) voluti=("${web[@]}") ;;
+  *) echo "usage: $0 build|test|bench|web" >&2; exit 2 ;;
 esac
 
 mancanti=()
 for p in "${voluti[@]}"; do
+  # A node of another origin (with its own npm) serves as well as Debian's.
+  if { [ "$p" = nodejs ] || [ "$p" = npm ]; } && command -v node >/dev/null && command -v npm >/dev/null; then
+    continue
+  fi
   if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
     mancanti+=("$p")
   fi
 done
-[ ${#mancanti[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" -eq 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${mancanti[@]}"
-else
-  echo "Missing Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install -y ${mancanti[*]}" >&2
-  exit 1
+if [ ${#mancanti[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${mancanti[@]}"
+  else
+    echo "Missing Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${mancanti[*]}" >&2
+    exit 1
+  fi
 fi
+
+# The page's npm packages, exactly as the lock file pins them.
+case "${1:-build}" in
+  test | bench | web)
+    cd "$(dirname "$0")/../web"
+    if ! cmp -s package-lock.json node_modules/.installato 2>/dev/null; then
+      npm ci --no-audit --no-fund
+      cp package-lock.json node_modules/.installato
+    fi
+    ;;
+esac

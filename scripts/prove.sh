@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The proof of `make test`: the release suite, the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded fuzz
-# run of every target; `make check` (scripts/prove.sh check) runs the
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzz run
+# of every target, and the page (in WebAssembly against the release
+# programs, and in headless browsers); `make check` (scripts/prove.sh check) runs the
 # release suite alone. Every suite runs even when an earlier one fails.
 #
 # What the builds and the suites print goes to one log under build/, named
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 
 nome=${1:-test}
 case $nome in
-  test) suite_scelte=(release sanitized fuzz) ;;
+  test) suite_scelte=(release sanitized fuzz web) ;;
   check) suite_scelte=(release) ;;
   *) echo "usage: $0 [test|check]" >&2; exit 2 ;;
 esac
@@ -127,6 +128,9 @@ for s in "${suite_scelte[@]}"; do
     fuzz)
       costruisci fuzz fuzz
       suite fuzz "ctest --preset fuzz -R" ctest --preset fuzz ;;
+    web)
+      costruisci web web
+      suite web "ctest --preset web -R" ctest --preset web ;;
   esac
 done
 
