@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets.
-.PHONY: run test check build clean fuzz bench install uninstall deb web
+.PHONY: run test check build clean fuzz bench install uninstall deb web pagina
 
 # The program alone: a fresh tree is configured without the tests, whose
 # libraries need not be installed for it; a tree already configured with
@@ -15,7 +15,7 @@ build:
 # what went there for `make uninstall` with the same PREFIX and DESTDIR. The
 # build is configured for PREFIX, the data folder the programs fall back on.
 PREFIX ?= /usr/local
-install: build
+install: build pagina
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build --preset release
 	DESTDIR="$(DESTDIR)" cmake --install build/release
@@ -26,7 +26,7 @@ uninstall:
 	scripts/installati.sh rimuovi build/release "$(DESTDIR)" "$(PREFIX)"
 
 # The Debian package build/release/pareggio_VERSION_ARCH.deb, for /usr.
-deb: build
+deb: build pagina
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build --preset release
 	cd build/release && cpack -G DEB
@@ -37,6 +37,16 @@ web:
 	scripts/dipendenze.sh web
 	cmake --preset web
 	cmake --build --preset web
+
+# Before an install or a package: the page too, when its tools are here
+# (Emscripten, and the npm packages that make web installs); without them
+# the programs go alone, and this says so. Nothing is downloaded here.
+pagina:
+	@if command -v emcc >/dev/null && [ -f web/node_modules/@xterm/xterm/lib/xterm.js ]; then \
+	  cmake --preset web && cmake --build --preset web; \
+	else \
+	  echo "The page is left out: no Emscripten or npm packages here (make web installs them)."; \
+	fi
 
 # The program loads its driver file from the folder it runs in.
 run: build

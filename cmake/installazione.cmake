@@ -51,6 +51,11 @@ install(FILES ${pagine} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES docs/utente.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
 install(FILES LICENSE docs/json.md debian/copyright ${cronologia} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY esempi DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The page, when it has been built (make web): it needs Emscripten and the
+# page's npm packages, which a machine that only builds the programs lacks.
+set(PAREGGIO_PAGINA ${PROJECT_SOURCE_DIR}/build/web/pareggio.html CACHE FILEPATH
+  "The page installed beside the programs, if it is there")
+install(FILES ${PAREGGIO_PAGINA} DESTINATION ${CMAKE_INSTALL_DATADIR}/pareggio/web OPTIONAL)
 # pareggio-png is linked whole on purpose (see the top CMakeLists.txt).
 # Only the package speaks to lintian: `cmake --install` leaves this out, and
 # CPack below takes it in beside everything else.

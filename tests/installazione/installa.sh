@@ -25,6 +25,10 @@ controllaAlbero() {
     [ "$(stat -c %a "$f")" = "$modo" ] || fallisci "$f: mode $(stat -c %a "$f"), not $modo"
   done
   cmp "$bin/vga16.drv" "$prefisso/share/pareggio/vga16.drv" || fallisci "another vga16.drv"
+  if [ -f "$sorgenti/build/web/pareggio.html" ]; then
+    cmp "$sorgenti/build/web/pareggio.html" "$prefisso/share/pareggio/web/pareggio.html" ||
+      fallisci "the page is not installed as built"
+  fi
   for p in pareggio pareggio-png; do
     zcat "$prefisso/share/man/man1/$p.1.gz" | cmp - "$sorgenti/man/$p.1" || fallisci "$p.1.gz is not man/$p.1"
   done

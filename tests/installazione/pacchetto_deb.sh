@@ -42,6 +42,11 @@ sort > "$tmp/contenuto-atteso" <<'ELENCO'
 -rwxr-xr-x root/root ./usr/bin/pareggio-png
 -rwxr-xr-x root/root ./usr/libexec/pareggio/pareggio-esteso
 ELENCO
+# The page goes in the package when it has been built.
+if [ -f "$sorgenti/build/web/pareggio.html" ]; then
+  echo "-rw-r--r-- root/root ./usr/share/pareggio/web/pareggio.html" >> "$tmp/contenuto-atteso"
+  sort -o "$tmp/contenuto-atteso" "$tmp/contenuto-atteso"
+fi
 diff "$tmp/contenuto-atteso" "$tmp/contenuto" || fallisci "the package's contents"
 
 # Unpacked into a scratch root and run from elsewhere: the programs find
