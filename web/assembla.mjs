@@ -5,11 +5,11 @@
 // and WebAssembly, and nothing from anywhere: no request can leave the
 // page.
 //
-// Usage: node assembla.mjs TEMPLATE XTERM_JS XTERM_CSS PROGRAM_JS PROGRAM_WASM PAGE_JS OUTPUT
+// Usage: node assembla.mjs TEMPLATE XTERM_JS XTERM_CSS PROGRAM_JS PROGRAM_WASM START_JS PAGE_JS OUTPUT
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 
-const [modello, xtermJs, xtermCss, programmaJs, programmaWasm, paginaJs, uscita] = process.argv.slice(2);
+const [modello, xtermJs, xtermCss, programmaJs, programmaWasm, avvioJs, paginaJs, uscita] = process.argv.slice(2);
 const testo = (f) => readFileSync(f, 'utf8');
 
 // An inline script or style ends at the first "</script" or "</style".
@@ -20,6 +20,7 @@ function inlinea(contenuto, fine) {
 const hash = (s) => `'sha256-${createHash('sha256').update(s, 'utf8').digest('base64')}'`;
 
 const script = {
+  AVVIO_JS: inlinea(testo(avvioJs), '</script'),
   XTERM_JS: inlinea(testo(xtermJs).replace(/\n\/\/# sourceMappingURL=.*\s*$/, '\n'), '</script'),
   PROGRAMMA_JS: inlinea(testo(programmaJs), '</script'),
   PAGINA_JS: inlinea(testo(paginaJs), '</script'),

@@ -15,10 +15,9 @@
   const MODIFICATORI = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock', 'OS']);
 
   const codifica = new TextEncoder();
-  const binario = Uint8Array.from(atob(document.getElementById('programma-wasm').textContent.trim()),
-    (c) => c.charCodeAt(0));
-  // Compiled once; each run is a new instance, with every variable fresh.
-  const compilato = WebAssembly.compile(binario);
+  // Compiled once (avvio.js); each run is a new instance, with every
+  // variable fresh.
+  const compilato = window.pareggioCompilato;
 
   const schermo = document.getElementById('schermo');
   const contesto = schermo.getContext('2d');

@@ -1,6 +1,8 @@
 #include "device/canvas/tela.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "png/png_tavolozza.h"
@@ -23,16 +25,19 @@ namespace {
 class Tela final : public Presentazione {
  public:
   bool attendiTasto(const Fotogramma& f) override {
-    rgba_.resize(static_cast<std::size_t>(LARGHEZZA) * ALTEZZA * 4);
-    std::size_t i = 0;
-    for (int y = 0; y < ALTEZZA; ++y)
-      for (int x = 0; x < LARGHEZZA; ++x) {
-        const Rgb c = f.rgb(x, y);
-        rgba_[i++] = c.r;
-        rgba_[i++] = c.g;
-        rgba_[i++] = c.b;
-        rgba_[i++] = 0xff;
-      }
+    // The 16 colours as RGBA once, then one look-up a pixel.
+    const Tavolozza mostrati = f.colori();
+    std::array<std::array<std::uint8_t, 4>, 16> colori{};
+    for (std::size_t k = 0; k < colori.size(); ++k) {
+      const Rgb c = mostrati[k];
+      colori[k] = {c.r, c.g, c.b, 0xff};
+    }
+    const std::size_t pixel = static_cast<std::size_t>(LARGHEZZA) * ALTEZZA;
+    rgba_.resize(pixel * 4);
+    for (std::size_t i = 0; i < pixel; ++i) {
+      const std::uint8_t indice = i < f.pixel.size() ? f.pixel[i] : 0;
+      std::memcpy(&rgba_[i * 4], colori[indice & 0x0F].data(), 4);
+    }
     pareggio_tela_mostra(rgba_.data(), LARGHEZZA, ALTEZZA);
     // After the picture is up: the file is only needed if the user saves.
     if (const auto png = codificatore_.codifica(f))

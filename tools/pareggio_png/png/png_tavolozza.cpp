@@ -143,9 +143,7 @@ std::optional<std::string> CodificatorePng::codifica(std::span<const std::uint8_
 }
 
 std::optional<std::string> CodificatorePng::codifica(const Fotogramma& f) {
-  std::array<Rgb, 16> mappa{};
-  for (std::size_t i = 0; i < mappa.size(); ++i) mappa[i] = (*f.tavolozza)[i == 0 ? (f.sfondo & 0x0F) : i];
-  return codifica(f.pixel, LARGHEZZA, ALTEZZA, mappa);
+  return codifica(f.pixel, LARGHEZZA, ALTEZZA, f.colori());
 }
 
 }  // namespace pareggio
