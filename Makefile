@@ -75,16 +75,19 @@ fuzz:
 	scripts/fuzz_lungo.sh $(FUZZ_SECONDI)
 
 # The benchmarks the project keeps: the window and the drawing (Google
-# Benchmark, medians), then whole runs side by side with plain C programs,
-# gnuplot and Python. They report; a figure off its goal on a busy machine
-# is no failure.
+# Benchmark, medians), whole runs side by side with plain C programs,
+# gnuplot and Python, then the page in a headless browser. They report; a
+# figure off its goal on a busy machine is no failure.
 bench:
 	scripts/dipendenze.sh bench
-	@echo "make bench: about 12 minutes: the Google Benchmark cases, then whole runs at 4, 20, 1 000 and 32 767 points"
+	@echo "make bench: about 13 minutes: the Google Benchmark cases, whole runs at 4, 20, 1 000 and 32 767 points, then the page"
 	cmake --preset release -DPAREGGIO_BENCH=ON
 	cmake --build --preset release
 	build/release/bench/pareggio_bench
 	bench/confronto/misura.sh build/release/bin
+	cmake --preset web
+	cmake --build --preset web
+	node bench/pagina/misura.mjs
 
 clean:
 	rm -rf build

@@ -33,6 +33,18 @@
   });
   term.open(contenitoreTerminale);
 
+  // 80 x 25 whatever the page's size: a page too small for the terminal at
+  // its usual size gets a smaller font.
+  const CARATTERE = 16;
+  function adattaTerminale() {
+    term.options.fontSize = CARATTERE;
+    const r = term.element.getBoundingClientRect();
+    const scala = Math.min(1, (innerWidth - 8) / r.width, (innerHeight - 48) / r.height);
+    if (scala < 1) term.options.fontSize = Math.max(6, Math.floor(CARATTERE * scala));
+  }
+  adattaTerminale();
+  addEventListener('resize', adattaTerminale);
+
   const pubblico = { uscita: '', errori: '', stato: 'dialogo', esito: undefined };
   window.pareggio = pubblico;
 

@@ -49,7 +49,7 @@ while IFS= read -r comando; do
       # No terminal and no display: the report, then the chart phase's error.
       corre "make run"
       haIlRapporto "$comando" ;;
-    "make test" | "make check" | "make bench" | "make fuzz"*)
+    "make test" | "make check" | "make bench" | "make fuzz"* | "make web")
       corre "make -n ${comando#make }"
       [ "$stato" -eq 0 ] || fallisci "$comando: $(tail -c 400 "$tmp/out")" ;;
     "build/release/bin/pareggio" | "build/release/bin/pareggio < esempi/"*)
@@ -68,6 +68,10 @@ while IFS= read -r comando; do
       [ "$stato" -eq 0 ] || fallisci "$comando: status $stato: $(tail -c 400 "$tmp/out")"
       [ -s "$tmp/figure/grafico1.png" ] || [ -s "$tmp/figure/grafico1.svg" ] ||
         fallisci "$comando: no picture" ;;
+    "python3 -m http.server -d build/web")
+      # On a free port, for a moment: the server starts and serves the folder.
+      corre "timeout 3 $comando 0"
+      [ "$stato" -eq 124 ] && grep -q "Serving HTTP" "$tmp/out" || fallisci "$comando: $(tail -c 400 "$tmp/out")" ;;
     "make install")
       corre "make install DESTDIR=$tmp/radice"
       [ "$stato" -eq 0 ] || fallisci "$comando: status $stato: $(tail -c 400 "$tmp/out")"

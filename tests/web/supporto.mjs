@@ -16,19 +16,19 @@ export const NATIVO = process.env.PAREGGIO_NATIVO_BIN ?? path.join(RADICE, 'buil
 
 const richiedi = createRequire(path.join(RADICE, 'web/package.json'));
 
-// The first chromium on PATH, as Debian installs it.
-export function trovaChromium() {
-  for (const nome of ['chromium', 'chromium-browser']) {
+// The first of the names on PATH, as Debian installs the browsers.
+function trovaProgramma(nomi) {
+  for (const nome of nomi) {
     const r = spawnSync('sh', ['-c', `command -v ${nome}`], { encoding: 'utf8' });
     if (r.status === 0) return r.stdout.trim();
   }
-  throw new Error('no chromium on PATH (Debian package chromium)');
+  throw new Error(`none of ${nomi.join(', ')} on PATH`);
 }
 
 export async function apriBrowser() {
   const { chromium } = richiedi('playwright-core');
   return chromium.launch({
-    executablePath: trovaChromium(),
+    executablePath: trovaProgramma(['chromium', 'chromium-browser']),
     headless: true,
     // Without the sandbox only as root, where chromium refuses it.
     chromiumSandbox: !(process.getuid?.() === 0),
@@ -158,3 +158,12 @@ export const attendiStato = (pagina, s) => pagina.waitForFunction((v) => window.
 // The terminal's visible text, row by row.
 export const righeDelTerminale = (pagina) =>
   pagina.evaluate(() => [...document.querySelectorAll('#terminale .xterm-rows > div')].map((r) => r.textContent));
+
+// Debian's Firefox ESR, driven over WebDriver BiDi by puppeteer-core.
+export async function apriFirefox() {
+  const puppeteer = richiedi('puppeteer-core');
+  return puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
+    executablePath: trovaProgramma(['firefox-esr', 'firefox']),
+  });
+}
