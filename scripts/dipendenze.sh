@@ -24,14 +24,15 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
 # (gnuplot-nox has both the png and the pngcairo terminal).
 bench=(libbenchmark-dev libpng-dev xvfb libxdamage-dev gcc gnuplot-nox python3-numpy python3-matplotlib)
 # The page: Emscripten and node build it, npm brings its terminal widget
-# and the browser driver (web/package-lock.json), chromium runs its tests
-# (firefox-esr is tried too).
-web=(emscripten nodejs npm chromium firefox-esr)
+# and the browsers' drivers (web/package-lock.json); its tests and its
+# benchmark run in chromium and Firefox ESR.
+web=(emscripten nodejs npm)
+browser=(chromium firefox-esr)
 
 case "${1:-build}" in
   build) voluti=("${build[@]}") ;;
-  test) voluti=("${build[@]}" "${test[@]}" "${web[@]}") ;;
-  bench) voluti=("${build[@]}" "${bench[@]}" "${web[@]}") ;;
+  test) voluti=("${build[@]}" "${test[@]}" "${web[@]}" "${browser[@]}") ;;
+  bench) voluti=("${build[@]}" "${bench[@]}" "${web[@]}" "${browser[@]}") ;;
   web) voluti=("${web[@]}") ;;
   *) echo "usage: $0 build|test|bench|web" >&2; exit 2 ;;
 esac

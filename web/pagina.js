@@ -59,6 +59,25 @@
   }
   addEventListener('resize', adatta);
 
+  // Keys held down now: the key that ends a run must not also press the
+  // button that the end focuses (a space is a button's key when it is let go).
+  const premuti = new Set();
+  addEventListener('keydown', (e) => premuti.add(e.code), true);
+  addEventListener('keyup', (e) => premuti.delete(e.code), true);
+  addEventListener('blur', () => premuti.clear());
+  function focalizzaQuandoLiberi(elemento) {
+    if (premuti.size === 0) {
+      elemento.focus();
+      return;
+    }
+    const libera = () => {
+      if (premuti.size > 0) return;
+      removeEventListener('keyup', libera);
+      elemento.focus();
+    };
+    addEventListener('keyup', libera);
+  }
+
   // One run of the program, from a fresh instance to its exit status.
   function esegui() {
     let riga = [];        // the line being typed, one character each
@@ -230,7 +249,7 @@
         fine.hidden = false;
         pubblico.esito = esito;
         pubblico.stato = 'finito';
-        document.getElementById('ancora').focus();
+        focalizzaQuandoLiberi(document.getElementById('ancora'));
       },
     };
 
@@ -253,6 +272,9 @@
       perTerminale = [];
       avvolta(esito);
     };
+    compilato.catch((e) => {
+      term.write(`Questo browser non può eseguire pareggio: ${e.message}\r\n`);
+    });
     compilato.then((modulo) => creaPareggio({
       pagina,
       instantiateWasm(importazioni, ricevi) {

@@ -165,6 +165,24 @@ describe('line editing', () => {
     }
   });
 
+  test('the space that ends the run leaves the page at its end, the button to run again focused', async () => {
+    const { contesto, pagina } = await apriPagina(browser);
+    try {
+      await incolla(pagina, ESEMPIO.toString());
+      await pagina.waitForFunction(() => window.pareggio.uscita.endsWith('Premi un tasto per terminare\n'));
+      for (const s of ['grafico1', 'grafico2', 'finito']) {
+        await pagina.keyboard.press('Space');
+        await attendiStato(pagina, s);
+      }
+      // The space's release came after the end: a press of the button
+      // would have started the dialogue again at once.
+      assert.deepEqual(await pagina.evaluate(() => [window.pareggio.stato, document.activeElement.id]),
+        ['finito', 'ancora']);
+    } finally {
+      await contesto.close();
+    }
+  });
+
   test('a click on the chart turns to the next one', async () => {
     const atteso = eseguiNativo(ESEMPIO);
     const { contesto, pagina } = await apriPagina(browser);
