@@ -1,5 +1,6 @@
 #include "device/canvas/tela.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -25,20 +26,20 @@ namespace {
 class Tela final : public Presentazione {
  public:
   bool attendiTasto(const Fotogramma& f) override {
-    // The 16 colours as RGBA once, then one look-up a pixel.
+    // The 16 colours as RGBA words once (the bytes in memory order, as
+    // the canvas takes them), then one look-up a pixel.
     const Tavolozza mostrati = f.colori();
-    std::array<std::array<std::uint8_t, 4>, 16> colori{};
+    std::array<std::uint32_t, 16> colori{};
     for (std::size_t k = 0; k < colori.size(); ++k) {
       const Rgb c = mostrati[k];
-      colori[k] = {c.r, c.g, c.b, 0xff};
+      const std::array<std::uint8_t, 4> byte{c.r, c.g, c.b, 0xff};
+      std::memcpy(&colori[k], byte.data(), byte.size());
     }
     const std::size_t pixel = static_cast<std::size_t>(LARGHEZZA) * ALTEZZA;
-    rgba_.resize(pixel * 4);
-    for (std::size_t i = 0; i < pixel; ++i) {
-      const std::uint8_t indice = i < f.pixel.size() ? f.pixel[i] : 0;
-      std::memcpy(&rgba_[i * 4], colori[indice & 0x0F].data(), 4);
-    }
-    pareggio_tela_mostra(rgba_.data(), LARGHEZZA, ALTEZZA);
+    rgba_.assign(pixel, colori[0]);
+    const std::size_t dati = std::min(pixel, f.pixel.size());
+    for (std::size_t i = 0; i < dati; ++i) rgba_[i] = colori[f.pixel[i] & 0x0F];
+    pareggio_tela_mostra(reinterpret_cast<const std::uint8_t*>(rgba_.data()), LARGHEZZA, ALTEZZA);
     // After the picture is up: the file is only needed if the user saves.
     if (const auto png = codificatore_.codifica(f))
       pareggio_tela_png(png->data(), static_cast<int>(png->size()));
@@ -46,7 +47,7 @@ class Tela final : public Presentazione {
   }
 
  private:
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> rgba_;
   CodificatorePng codificatore_;
 };
 
