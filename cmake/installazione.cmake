@@ -55,7 +55,13 @@ install(DIRECTORY esempi DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # page's npm packages, which a machine that only builds the programs lacks.
 set(PAREGGIO_PAGINA ${PROJECT_SOURCE_DIR}/build/web/pareggio.html CACHE FILEPATH
   "The page installed beside the programs, if it is there")
-install(FILES ${PAREGGIO_PAGINA} DESTINATION ${CMAKE_INSTALL_DATADIR}/pareggio/web OPTIONAL)
+# Looked for when installing, so that a page built after the configure
+# goes too, and no folder is made for a page that is not there.
+install(CODE "
+  if(EXISTS \"${PAREGGIO_PAGINA}\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/pareggio/web\"
+         TYPE FILE FILES \"${PAREGGIO_PAGINA}\")
+  endif()")
 # pareggio-png is linked whole on purpose (see the top CMakeLists.txt).
 # Only the package speaks to lintian: `cmake --install` leaves this out, and
 # CPack below takes it in beside everything else.

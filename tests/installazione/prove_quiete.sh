@@ -61,7 +61,8 @@ atteso "make test: the whole output goes to build/make-test.log
 release: 3/3 passed (T)
 sanitized: 3/3 passed (T)
 fuzz: 3/3 passed (T)
-make test: release 3/3, sanitized 3/3, fuzz 3/3: passed"
+web: 3/3 passed (T)
+make test: release 3/3, sanitized 3/3, fuzz 3/3, web 3/3: passed"
 grep -q '^\[3/3\] Building CXX object passo3.o$' "$albero/build/make-test.log" || fallisci "the build is not in the log"
 grep -q 'Test #3: Terzo/Param.Caso/Uno' "$albero/build/make-test.log" || fallisci "the suite is not in the log"
 
@@ -71,13 +72,14 @@ atteso "make test: the whole output goes to build/make-test.log
 release: 3/3 passed (T)
 sanitized: 2 of 3 FAILED (T)
 fuzz: 3/3 passed (T)
+web: 3/3 passed (T)
 
 Failed:
   sanitized: Secondo.Caso
   sanitized: Terzo/Param.Caso/Uno
 Rerun one, with its output: scripts/prova_sanitizzata.sh -R 'Secondo.Caso'
 The whole output: build/make-test.log
-make test: release 3/3, sanitized 1/3, fuzz 3/3: FAILED"
+make test: release 3/3, sanitized 1/3, fuzz 3/3, web 3/3: FAILED"
 
 prove check release
 [ "$stato" -eq 1 ] || fallisci "make check failed, status $stato"
