@@ -30,9 +30,30 @@ mergeInto(LibraryManager.library, {
   },
   $pareggioRiprendi__deps: ['$Asyncify', '$pareggioTermina'],
 
-  pareggio_ingresso_attendi__deps: ['$pareggioRiprendi'],
-  pareggio_ingresso_attendi: function() {
-    return pareggioRiprendi(() => Module['pagina'].attendiIngresso().then(() => 0));
+  // poll(2): what the program's streams have, at once; a poll that may
+  // wait, with nothing there, waits for the page's input (standard input
+  // is all the program waits for; its output always has room). While the
+  // program is rewound into the wait, only the wait's own result counts.
+  __syscall_poll__deps: ['$pareggioRiprendi', '$Asyncify'],
+  __syscall_poll: function(fds, nfds, timeout) {
+    const pronti = () => {
+      let n = 0;
+      for (let i = 0; i < nfds; i++) {
+        const voce = fds + 8 * i;  // struct pollfd: int fd; short events, revents
+        const flusso = FS.getStream(HEAP32[voce >> 2]);
+        let maschera = 32;  // POLLNVAL
+        if (flusso) maschera = flusso.stream_ops.poll ? flusso.stream_ops.poll(flusso) : 5;
+        maschera &= HEAP16[(voce + 4) >> 1] | 8 | 16;  // POLLERR, POLLHUP
+        if (maschera) n++;
+        HEAP16[(voce + 6) >> 1] = maschera;
+      }
+      return n;
+    };
+    if (Asyncify.state === Asyncify.State.Normal) {
+      const n = pronti();
+      if (n !== 0 || timeout === 0) return n;
+    }
+    return pareggioRiprendi(() => Module['pagina'].attendiIngresso().then(pronti));
   },
 
   pareggio_modo_crudo: function(attivo) {

@@ -1,14 +1,13 @@
 // What the page gives the console, as functions of the page's script
 // (web/libreria_pagina.js). The waits suspend the program until the page
-// has what it waits for; the page's own code runs meanwhile.
+// has what it waits for; the page's own code runs meanwhile. A wait for
+// standard input is the program's own poll, which the page answers too.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
 
-// Until standard input holds a line, or its end.
-void pareggio_ingresso_attendi();
 // The terminal in line mode with echo (0) or in key mode without (1).
 void pareggio_modo_crudo(int attivo);
 // Until a key is typed: its bytes, at most n of them; 0 when the page
