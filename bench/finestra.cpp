@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "device/window/finestra_quadro.h"
 #include "device/core/grafica.h"
+#include "device/window/finestra_quadro.h"
 #include "processo.h"
 #include "riferimento.h"
 #include "xvfb.h"
@@ -125,7 +125,8 @@ class Osservatore {
           return true;
         }
       }
-      const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(fine - Orologio::now());
+      const auto resto =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fine - Orologio::now());
       if (resto.count() <= 0) return false;
       pollfd p{ConnectionNumber(d_.get()), POLLIN, 0};
       ::poll(&p, 1, static_cast<int>(resto.count()) + 1);
@@ -142,7 +143,8 @@ class Osservatore {
     finestra_ = None;
     Window radice, genitore, *figli = nullptr;
     unsigned n = 0;
-    if (XQueryTree(d_.get(), DefaultRootWindow(d_.get()), &radice, &genitore, &figli, &n) && figli) {
+    if (XQueryTree(d_.get(), DefaultRootWindow(d_.get()), &radice, &genitore, &figli, &n) &&
+        figli) {
       for (unsigned i = 0; i < n && finestra_ == None; ++i) {
         char* nome = nullptr;
         XWindowAttributes a;
@@ -274,7 +276,8 @@ BENCHMARK(BM_FinestraPrimoGraficoConTexture)->Arg(0)->Apply([](auto* b) { perCor
 void BM_FinestraComponi(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
   std::vector<std::uint8_t> pixel(static_cast<std::size_t>(LARGHEZZA) * ALTEZZA);
-  for (std::size_t i = 0; i < pixel.size(); ++i) pixel[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 4 : 0);
+  for (std::size_t i = 0; i < pixel.size(); ++i)
+    pixel[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 4 : 0);
   std::array<std::uint32_t, 16> colori{};
   for (std::uint32_t i = 0; i < 16; ++i) colori[i] = i * 0x111111u;
   std::vector<std::uint32_t> dest(static_cast<std::size_t>(LARGHEZZA * k) * ALTEZZA * k);

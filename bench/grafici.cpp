@@ -46,5 +46,4 @@ void BM_SecondoGraficoConScala(benchmark::State& stato) {
 }
 BENCHMARK(BM_SecondoGraficoConScala);
 
-
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 
 using namespace pareggio;
 
-void linea(benchmark::State& s, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+void linea(benchmark::State& s, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+           std::int16_t y2) {
   setcolor(4);
   for (auto _ : s) {
     line(x1, y1, x2, y2);

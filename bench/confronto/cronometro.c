@@ -64,9 +64,10 @@ static void esci(const char *cosa) {
 }
 
 static void uso(void) {
-  fputs("usage: cronometro [-g GIRI] [-w RISCALDO] [-r NOME] [-v CARTELLA] [-t FILE]\n"
-        "                  :: NOME INGRESSO CARTELLA PROGRAMMA [ARG...] [:: ...]...\n",
-        stderr);
+  fputs(
+      "usage: cronometro [-g GIRI] [-w RISCALDO] [-r NOME] [-v CARTELLA] [-t FILE]\n"
+      "                  :: NOME INGRESSO CARTELLA PROGRAMMA [ARG...] [:: ...]...\n",
+      stderr);
   exit(2);
 }
 
@@ -222,8 +223,9 @@ int main(int argc, char **argv) {
   if (tabella) {
     tsv = fopen(tabella, "w");
     if (!tsv) esci(tabella);
-    fprintf(tsv, "nome\tgiri\tmin_ms\tmediana_ms\tmax_ms\tpicco_kb\tpicco_max_kb\tstato\tdiversi\t"
-                 "rapporto\n");
+    fprintf(tsv,
+            "nome\tgiri\tmin_ms\tmediana_ms\tmax_ms\tpicco_kb\tpicco_max_kb\tstato\tdiversi\t"
+            "rapporto\n");
   }
   for (size_t c = 0; c < k; ++c) {
     for (long g = 0; g < giri; ++g) tempi[g] = misure[(size_t)g * k + c].secondi;

@@ -9,7 +9,9 @@
 
 #define MAX_DATI 32767
 
-typedef struct { float x, y; } punto;
+typedef struct {
+  float x, y;
+} punto;
 
 static int leggiReale(const char *domanda, int idx, float *v) {
   for (;;) {
@@ -18,7 +20,8 @@ static int leggiReale(const char *domanda, int idx, float *v) {
     if (r == 1) return 1;
     if (r == EOF) return 0;
     int c;
-    while ((c = getchar()) != '\n' && c != EOF) {}
+    while ((c = getchar()) != '\n' && c != EOF) {
+    }
   }
 }
 
@@ -45,8 +48,10 @@ int main(void) {
   printf("Acquisizione dati");
   do {
     float x, y;
-    if (!leggiReale("Inserisci la rilevazione numero %d relativa alla variabile indipendente x\n", numDati, &x) ||
-        !leggiReale("Inserisci la rilevazione numero %d relativa alla variabile dipendente y\n", numDati, &y))
+    if (!leggiReale("Inserisci la rilevazione numero %d relativa alla variabile indipendente x\n",
+                    numDati, &x) ||
+        !leggiReale("Inserisci la rilevazione numero %d relativa alla variabile dipendente y\n",
+                    numDati, &y))
       break;
     if ((size_t)numDati == posti) {
       posti *= 2;

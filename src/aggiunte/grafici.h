@@ -27,7 +27,6 @@ void disegnaLegende(const VociIncertezza& voci);
 // layers (chart 2's break-even point with its coordinates when the scale is
 // asked for), then what --banda and --prezzi add, the scale, and the
 // legends last. analisi is the run's, at the options' level.
-void disegnaGrafico(int quale, const StatoRun& s, const Aggiunte& aggiunte,
-                    const Analisi& analisi);
+void disegnaGrafico(int quale, const StatoRun& s, const Aggiunte& aggiunte, const Analisi& analisi);
 
 }  // namespace pareggio

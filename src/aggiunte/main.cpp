@@ -21,10 +21,8 @@ int main(int argc, char** argv) {
   preparaUscite("pareggio");
   preparaMemoriaEsaurita();
   StatoRun s;
-  if (aggiunte.misure())
-    faseTestuale(s, [&](const StatoRun& r) { stampaMisure(r, aggiunte); });
-  else
-    faseTestuale(s);
+  if (aggiunte.misure()) faseTestuale(s, [&](const StatoRun& r) { stampaMisure(r, aggiunte); });
+  else faseTestuale(s);
   getch();
   const Analisi analisi =
       aggiunte.annotati() ? analizza(s.dati, s.prezzo, aggiunte.livello) : Analisi{};

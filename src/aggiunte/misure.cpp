@@ -34,11 +34,8 @@ void intervallo(const IntervalloPareggio& i, double per) {
     case Forma::rettaMenoIntervallo:
       stampaFormato(" (fino a %.2f e da %.2f in poi)", per * i.inferiore, per * i.superiore);
       break;
-    case Forma::rettaIntera:
-      stampa(" (qualsiasi valore)");
-      break;
-    case Forma::assente:
-      break;
+    case Forma::rettaIntera: stampa(" (qualsiasi valore)"); break;
+    case Forma::assente: break;
   }
 }
 

@@ -166,8 +166,8 @@ Analisi analizza(std::span<const punto> punti, std::int16_t prezzo, double livel
     senzaRetta(a, xUguali);
     return a;
   }
-  const auto [minimo, massimo] = std::minmax_element(
-      punti.begin(), punti.end(), [](punto u, punto v) { return u.x < v.x; });
+  const auto [minimo, massimo] =
+      std::minmax_element(punti.begin(), punti.end(), [](punto u, punto v) { return u.x < v.x; });
   a.adattamento.minX = minimo->x;
   a.adattamento.maxX = massimo->x;
   const Somme s = sommeCentrate(punti);

@@ -37,7 +37,7 @@ struct IntervalloPareggio {
   Forma forma = Forma::assente;
   double inferiore = 0;  // set for limitato and rettaMenoIntervallo
   double superiore = 0;
-  Misura quantileT;      // Student's t at 1 − (1 − livello)/2, n − 2 degrees of freedom
+  Misura quantileT;         // Student's t at 1 − (1 − livello)/2, n − 2 degrees of freedom
   std::string_view motivo;  // why the shape is assente or retta_intera; empty otherwise
 };
 
@@ -49,9 +49,9 @@ struct Adattamento {
   bool definito = false;
   double n = 0;
   double mediaX = 0, mediaY = 0;
-  double sxx = 0;  // Σ(x − x̄)²
-  double s2 = 0;   // the residual variance Σe² / (n − 2)
-  double t = 0;    // Student's t quantile of the interval
+  double sxx = 0;             // Σ(x − x̄)²
+  double s2 = 0;              // the residual variance Σe² / (n − 2)
+  double t = 0;               // Student's t quantile of the interval
   double minX = 0, maxX = 0;  // the observed x range
   double pendenza = 0, intercetta = 0;
 };

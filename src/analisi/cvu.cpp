@@ -51,8 +51,9 @@ QuantitaStimata quantita(const Analisi& a, double prezzo, double numeratore, dou
   QuantitaStimata q;
   const double d = prezzo - f.pendenza;
   if (d == 0) {
-    q.valore = assente("il prezzo è uguale alla pendenza: le rette dei costi e dei ricavi sono "
-                       "parallele");
+    q.valore = assente(
+        "il prezzo è uguale alla pendenza: le rette dei costi e dei ricavi sono "
+        "parallele");
   } else {
     q.valore = misura(numeratore / d);
   }
@@ -81,8 +82,8 @@ double erroreMedia(const Adattamento& f, double x) {
 
 Bande bandeA(const Analisi& a, double x) {
   const Adattamento& f = a.adattamento;
-  if (!a.pendenza.valore || !a.intercetta.valore) return {assente(senzaErrori), senza(senzaErrori),
-                                                          senza(senzaErrori)};
+  if (!a.pendenza.valore || !a.intercetta.valore)
+    return {assente(senzaErrori), senza(senzaErrori), senza(senzaErrori)};
   // ȳ + a(x − x̄): the fitted value without the intercept's cancellation.
   const double stima = f.mediaY + f.pendenza * (x - f.mediaX);
   Bande b{misura(stima), senza(senzaErrori), senza(senzaErrori)};
@@ -130,8 +131,8 @@ AnalisiCvu analizzaCvu(const Analisi& a, double prezzo, const RichiestaCvu& r) {
   // prezzo·x̄ − ȳ is d·x̄ − b without the intercept.
   const double scarto = prezzo * f.mediaX - f.mediaY;
   c.pareggio = quantita(a, prezzo, intercetta, scarto);
-  c.ricavoDiPareggio = c.pareggio.valore.valore ? misura(prezzo * *c.pareggio.valore.valore)
-                                                : c.pareggio.valore;
+  c.ricavoDiPareggio =
+      c.pareggio.valore.valore ? misura(prezzo * *c.pareggio.valore.valore) : c.pareggio.valore;
   c.intervalloRicavo = c.pareggio.intervallo;
   if (c.intervalloRicavo.forma == Forma::limitato ||
       c.intervalloRicavo.forma == Forma::rettaMenoIntervallo) {
@@ -157,8 +158,8 @@ AnalisiCvu analizzaCvu(const Analisi& a, double prezzo, const RichiestaCvu& r) {
     v.nelCampoOsservato = dentro(f, q);
     const Bande b = bandeA(a, q);
     const double se = f.definito ? erroreMedia(f, q) : SENZA_ERRORE;
-    v.utile = tIntervallo(prezzo * q - (b.stima.valore ? *b.stima.valore : 0), se, f.t,
-                          motivoErrori);
+    v.utile =
+        tIntervallo(prezzo * q - (b.stima.valore ? *b.stima.valore : 0), se, f.t, motivoErrori);
     if (!b.stima.valore) v.utile = senza(b.stima.motivo);
     if (c.pareggio.valore.valore) {
       v.margineDiSicurezza = misura(q - *c.pareggio.valore.valore);

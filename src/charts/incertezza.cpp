@@ -54,8 +54,8 @@ std::int16_t colonna(double x) noexcept {
 }
 
 void segmento(int x0, int y0, int x1, int y1) noexcept {
-  line(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0),
-       static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1));
+  line(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x1),
+       static_cast<std::int16_t>(y1));
 }
 
 // A bar two rows thick from column da to a at row y, each end closed by a
@@ -118,9 +118,7 @@ void disegnaIntervalloDiPareggio(FormaIntervallo forma, double inferiore, double
       barra(sinistra, colonna(inferiore), y, true, false);
       barra(colonna(superiore), destra, y, false, true);
       break;
-    case FormaIntervallo::rettaIntera:
-      barra(sinistra, destra, y, true, true);
-      break;
+    case FormaIntervallo::rettaIntera: barra(sinistra, destra, y, true, true); break;
   }
 }
 

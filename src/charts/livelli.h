@@ -41,10 +41,10 @@ void disegnaDatiRilevati(std::span<const P> p, std::int16_t n) {
 }
 // mediaX and mediaY are the sums Σx and Σy.
 void disegnaPuntoMedio(float mediaX, float mediaY, std::int16_t n);
-void disegnaRettaDiRegressione(float mediaX, float mediaY, float varX,
-                               float covarXY, std::int16_t n);
-void disegnaRettaDeiCostiFissi(float mediaX, float mediaY, float varX,
-                               float covarXY, std::int16_t n);
+void disegnaRettaDiRegressione(float mediaX, float mediaY, float varX, float covarXY,
+                               std::int16_t n);
+void disegnaRettaDeiCostiFissi(float mediaX, float mediaY, float varX, float covarXY,
+                               std::int16_t n);
 void disegnaRettaDeiRicaviTotali(float prezzo);
 void disegnaPuntoDiEquilibrio(float x, float y);
 // The break-even point's marker alone, for a picture that writes its label

@@ -16,17 +16,14 @@ Esteso xMappato(Esteso x) noexcept {
   // The extent always reaches one unit left of the origin.
   const float xMin = minX > -1.0f ? -1.0f : minX;
   const Esteso larghezza = scrW - Esteso{2 * MARGINE};
-  return dividi((x - xMin) * larghezza,
-                static_cast<Esteso>(maxX) - xMin) +
-         MARGINE;
+  return dividi((x - xMin) * larghezza, static_cast<Esteso>(maxX) - xMin) + MARGINE;
 }
 
 Esteso yMappato(Esteso y) noexcept {
   const float yMin = minY > -1.0f ? -1.0f : minY;
   const Esteso altezza = scrH - Esteso{2 * MARGINE};
   const int basso = scrH - MARGINE;
-  return basso - dividi((y - yMin) * altezza,
-                        static_cast<Esteso>(maxY) - yMin);
+  return basso - dividi((y - yMin) * altezza, static_cast<Esteso>(maxY) - yMin);
 }
 
 std::int16_t xToScreen(float x) noexcept { return troncaInt16(xMappato(x)); }

@@ -18,28 +18,25 @@ namespace {
 // device, not the clipper, decides its last pixels.
 constexpr Esteso SPORGENZA = 4;
 
-void puntoSpostato(std::int16_t x, std::int16_t y, int dx, int dy,
-                   std::int16_t colore) {
+void puntoSpostato(std::int16_t x, std::int16_t y, int dx, int dy, std::int16_t colore) {
   const auto px = spostaInt16(x, dx);
   const auto py = spostaInt16(y, dy);
   if (px && py) putpixel(*px, *py, colore);
 }
 
 void segnaCroce(std::int16_t x, std::int16_t y, std::int16_t colore) {
-  constexpr std::array<std::pair<int, int>, 5> croce{
-      {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}};
+  constexpr std::array<std::pair<int, int>, 5> croce{{{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}}};
   for (auto [dx, dy] : croce) puntoSpostato(x, y, dx, dy, colore);
 }
 
 // A line whose mapped end points lie beyond the int16 range: only the part
 // near the screen becomes pixels.
-void lineaRitagliata(Esteso x0, Esteso y0, Esteso x1,
-                     Esteso y1) {
+void lineaRitagliata(Esteso x0, Esteso y0, Esteso x1, Esteso y1) {
   const Riquadro schermo{-SPORGENZA, -SPORGENZA, scrW + SPORGENZA, scrH + SPORGENZA};
   const auto parte = ritaglia({{x0, y0}, {x1, y1}}, schermo);
   if (!parte) return;
-  line(troncaInt16(parte->a.x), troncaInt16(parte->a.y),
-       troncaInt16(parte->b.x), troncaInt16(parte->b.y));
+  line(troncaInt16(parte->a.x), troncaInt16(parte->a.y), troncaInt16(parte->b.x),
+       troncaInt16(parte->b.y));
 }
 
 }  // namespace
@@ -75,12 +72,9 @@ void disegnaRetta(float a, float b, std::int16_t color) {
   const Esteso x1Scr = xMappato(maxX);
   const std::int16_t salvato = getcolor();
   setcolor(color);
-  if (entraInt16(x0Scr) && entraInt16(y0Scr) && entraInt16(x1Scr) &&
-      entraInt16(y1Scr))
-    line(troncaInt16(x0Scr), troncaInt16(y0Scr), troncaInt16(x1Scr),
-         troncaInt16(y1Scr));
-  else
-    lineaRitagliata(x0Scr, y0Scr, x1Scr, y1Scr);
+  if (entraInt16(x0Scr) && entraInt16(y0Scr) && entraInt16(x1Scr) && entraInt16(y1Scr))
+    line(troncaInt16(x0Scr), troncaInt16(y0Scr), troncaInt16(x1Scr), troncaInt16(y1Scr));
+  else lineaRitagliata(x0Scr, y0Scr, x1Scr, y1Scr);
   setcolor(salvato);
 }
 

@@ -18,8 +18,7 @@ struct Estremo {
 };
 
 // Narrows [t0, t1] by the border p·t <= q; false when nothing is left.
-bool restringi(Esteso p, Esteso q, Bordo bordo, Estremo& t0,
-               Estremo& t1) {
+bool restringi(Esteso p, Esteso q, Bordo bordo, Estremo& t0, Estremo& t1) {
   if (p == 0) return q >= 0;
   const Esteso t = q / p;
   if (p < 0) {

@@ -13,9 +13,9 @@
 #include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
-#include "device/presentation/colori.h"
 #include "device/core/font8x8.h"
 #include "device/core/grafica.h"
+#include "device/presentation/colori.h"
 #include "stats/estremi.h"
 
 namespace pareggio {

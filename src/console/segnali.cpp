@@ -23,7 +23,7 @@ namespace {
 // SIGTTIN and SIGTTOU stay as they are: they stop a program that touches
 // the terminal from the background, which is what a shell expects, and the
 // continue after them takes the terminal again like any other.
-const int ESTERNI[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+const int ESTERNI[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                        SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
 
 // The faults a bug raises, whose signal comes from the running instruction
@@ -65,7 +65,8 @@ extern "C" void allaFine(int sig, siginfo_t* info, void*) {
 extern "C" void allaSospensione(int sig) {
   const int e = errno;
   cediTerminale();
-  struct sigaction predefinita {}, mia {};
+  struct sigaction predefinita {
+  }, mia{};
   predefinita.sa_handler = SIG_DFL;
   sigemptyset(&predefinita.sa_mask);
   ::sigaction(sig, &predefinita, &mia);

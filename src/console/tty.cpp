@@ -12,8 +12,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 
 namespace pareggio::tty {
@@ -90,8 +90,7 @@ void scriviEntroIlLimite(const char* p, std::size_t n) noexcept {
 }
 
 void scriviSequenza(const char* seq, volatile std::sig_atomic_t& lunghezza) noexcept {
-  if (const std::size_t n = static_cast<std::size_t>(lunghezza); n > 0)
-    scriviEntroIlLimite(seq, n);
+  if (const std::size_t n = static_cast<std::size_t>(lunghezza); n > 0) scriviEntroIlLimite(seq, n);
 }
 
 }  // namespace
@@ -173,7 +172,8 @@ bool scrivi(std::string_view dati) noexcept {
 namespace {
 
 template <std::size_t N>
-void imposta(char (&dove)[N], volatile std::sig_atomic_t& lunghezza, std::string_view seq) noexcept {
+void imposta(char (&dove)[N], volatile std::sig_atomic_t& lunghezza,
+             std::string_view seq) noexcept {
   lunghezza = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   const std::size_t n = seq.size() < N ? seq.size() : N;

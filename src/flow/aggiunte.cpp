@@ -19,8 +19,7 @@ std::optional<double> leggiLivello(const std::string& t) {
 }
 
 std::optional<double> leggiNumero(const std::string& t) {
-  if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos)
-    return std::nullopt;
+  if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
   char* fine = nullptr;
   errno = 0;
   const double v = std::strtod(t.c_str(), &fine);
@@ -33,8 +32,8 @@ std::optional<std::vector<double>> leggiLista(const std::string& t) {
   std::size_t da = 0;
   for (;;) {
     const std::size_t virgola = t.find(',', da);
-    const auto n = leggiNumero(
-        t.substr(da, virgola == std::string::npos ? std::string::npos : virgola - da));
+    const auto n =
+        leggiNumero(t.substr(da, virgola == std::string::npos ? std::string::npos : virgola - da));
     if (!n) return std::nullopt;
     v.push_back(*n);
     if (virgola == std::string::npos) return v;

@@ -81,8 +81,8 @@ RigaDiComando leggiRigaDiComando(std::span<char* const> argv, std::span<const Op
     } else if (c == VERSIONE) {
       r.versione = true;
     } else if (c >= PRIMA_SCELTA) {
-      r.scelte.push_back({opzioni[static_cast<std::size_t>(c - PRIMA_SCELTA)].nome,
-                          optarg ? optarg : ""});
+      r.scelte.push_back(
+          {opzioni[static_cast<std::size_t>(c - PRIMA_SCELTA)].nome, optarg ? optarg : ""});
     } else {
       const std::string data = copia[static_cast<std::size_t>(optind - 1)];
       if (c == ':') {
@@ -105,7 +105,8 @@ std::optional<int> leggiRigaDiPareggio(std::span<char* const> argv, Aggiunte& ag
   RigaDiComando r = leggiRigaDiComando(argv, OPZIONI_AGGIUNTE);
   for (const Scelta& c : r.scelte) {
     if (!r.errore.empty()) break;
-    if (const auto errore = leggiAggiunta(c, aggiunte); errore && !errore->empty()) r.errore = *errore;
+    if (const auto errore = leggiAggiunta(c, aggiunte); errore && !errore->empty())
+      r.errore = *errore;
   }
   // An operand, or a lone "--", asks for nothing this program does.
   if (r.errore.empty() && !r.operandi.empty())

@@ -13,7 +13,7 @@ namespace pareggio {
 
 // A long option of a program besides --help and --version.
 struct Opzione {
-  const char* nome;       // without the leading "--"
+  const char* nome;        // without the leading "--"
   bool conValore = false;  // takes a value: --nome VALORE or --nome=VALORE
 };
 
@@ -24,11 +24,11 @@ struct Scelta {
 };
 
 struct RigaDiComando {
-  bool aiuto = false;     // --help
-  bool versione = false;  // --version
+  bool aiuto = false;                 // --help
+  bool versione = false;              // --version
   std::vector<Scelta> scelte;         // the other options, in order
   std::vector<std::string> operandi;  // what is not an option, in order
-  std::string errore;  // not empty: the usage error, one line without newline
+  std::string errore;                 // not empty: the usage error, one line without newline
 };
 
 // Parses argv[1..] against --help, --version and the program's options.

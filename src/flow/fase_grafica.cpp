@@ -6,8 +6,8 @@
 #include "charts/livelli.h"
 #include "charts/mappa.h"
 #include "charts/primitive.h"
-#include "device/presentation/colori.h"
 #include "device/core/grafica.h"
+#include "device/presentation/colori.h"
 #include "flow/fasi.h"
 #include "flow/tasto.h"
 
@@ -20,9 +20,7 @@ void preparaPagina() {
   setbkcolor(BIANCO);
 }
 
-std::span<const punto> rilevati(const StatoRun& s) {
-  return std::span<const punto>(s.dati);
-}
+std::span<const punto> rilevati(const StatoRun& s) { return std::span<const punto>(s.dati); }
 
 }  // namespace
 

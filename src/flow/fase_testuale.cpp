@@ -43,23 +43,25 @@ void faseTestuale(StatoRun& s, const std::function<void(const StatoRun&)>& prima
   // These run together with the next line on one console line.
   stampaFormato("media su x = %f su y = %f", mediaX, mediaY);
   stampaFormato("varianza = %f covarianza = %f", static_cast<double>(s.varx),
-              static_cast<double>(s.covarxy));
+                static_cast<double>(s.covarxy));
   stampaFormato("num. dati = %d", s.numDati);
 
-  CalcolaPuntoDiEquilibrio(&s.xEq, &s.yEq, s.mediax, s.mediay, s.varx, s.covarxy,
-                           s.numDati, static_cast<float>(s.prezzo));
+  CalcolaPuntoDiEquilibrio(&s.xEq, &s.yEq, s.mediax, s.mediay, s.varx, s.covarxy, s.numDati,
+                           static_cast<float>(s.prezzo));
   stampaFormato("P.Eq = (%f, %f)", static_cast<double>(s.xEq), static_cast<double>(s.yEq));
   // So that the break-even point lies inside the charts.
   aggiornaEstremi(s.xEq, s.yEq);
 
   stampaFormato("Punto medio: (%.2f,%.2f)\n", mediaX, mediaY);
   const double a = static_cast<double>(pendenza(s.varx, s.covarxy));
-  stampaFormato("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", mediaY, a, mediaX);
-  const double b = static_cast<double>(intercetta(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati));
+  stampaFormato("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", mediaY, a,
+                mediaX);
+  const double b =
+      static_cast<double>(intercetta(s.mediax, s.mediay, s.varx, s.covarxy, s.numDati));
   stampaFormato("Retta dei costi fissi: y= %.2f\n", b);
   stampaFormato("Retta dei ricavi totali: y=%d x\n", s.prezzo);
   stampaFormato("Punto di equilibrio: (%.2f,%.2f)\n", static_cast<double>(s.xEq),
-              static_cast<double>(s.yEq));
+                static_cast<double>(s.yEq));
   if (primaDelTasto) primaDelTasto(s);
   stampa("Premi un tasto per terminare\n");
   // The caller waits for a key next.

@@ -39,8 +39,7 @@ class SenzaMemoriaLancia {
 // The text phase: "Acquisizione dati", the points, the price, the report up
 // to and including "Premi un tasto per terminare\n"; primaDelTasto, when
 // set, prints more just before that line. The key wait is the caller's.
-void faseTestuale(StatoRun& s,
-                  const std::function<void(const StatoRun&)>& primaDelTasto = nullptr);
+void faseTestuale(StatoRun& s, const std::function<void(const StatoRun&)>& primaDelTasto = nullptr);
 
 // The two charts, drawn into the open device. The second marks the
 // break-even point with `pareggio`: the chart's own "PEq" label, or the

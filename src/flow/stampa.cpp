@@ -43,7 +43,8 @@ constexpr std::size_t PEZZO = PIPE_BUF;
 char buffer[CAPIENZA];
 std::atomic<std::size_t> pieno{0};
 std::atomic<std::size_t> scritti{0};
-static_assert(std::atomic<std::size_t>::is_always_lock_free, "counters shared with a signal handler");
+static_assert(std::atomic<std::size_t>::is_always_lock_free,
+              "counters shared with a signal handler");
 
 // A regular file or a device that is not a terminal (/dev/null) takes any
 // write at once: no wait for room, one write for the whole buffer.
@@ -150,7 +151,8 @@ void stampaFormato(const char* formato, ...) noexcept {
       continue;
     }
     // Longer than the whole buffer: formatted apart.
-    const auto lungo = std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(n) + 1]);
+    const auto lungo =
+        std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(n) + 1]);
     if (lungo) {
       std::vsnprintf(lungo.get(), static_cast<std::size_t>(n) + 1, formato, argomenti);
       accoda(lungo.get(), static_cast<std::size_t>(n));

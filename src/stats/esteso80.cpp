@@ -38,8 +38,7 @@ Parti scomponi(Esteso80 v) noexcept {
   const bool negativo = (v.segnoEsponente() & SEGNO) != 0;
   const int e = v.segnoEsponente() & ESP_MAX;
   const std::uint64_t m = v.significando();
-  if (e == ESP_MAX)
-    return {(m << 1) == 0 ? Classe::infinito : Classe::nan, negativo, 0, m};
+  if (e == ESP_MAX) return {(m << 1) == 0 ? Classe::infinito : Classe::nan, negativo, 0, m};
   if (m == 0) return {Classe::zero, negativo, 0, 0};
   // A denormal has the exponent of the smallest normal.
   const int zeri = std::countl_zero(m);
@@ -104,7 +103,9 @@ Esteso80 arrotonda(bool negativo, std::int32_t esp, u128 sig) noexcept {
   return Esteso80::daBit(q, static_cast<std::uint16_t>((negativo ? SEGNO : 0) | e));
 }
 
-bool segnalante(const Parti& p) noexcept { return p.classe == Classe::nan && !(p.significando & BIT_QUIETO); }
+bool segnalante(const Parti& p) noexcept {
+  return p.classe == Classe::nan && !(p.significando & BIT_QUIETO);
+}
 
 Esteso80 quietata(Esteso80 v) noexcept {
   return Esteso80::daBit(v.significando() | BIT_QUIETO, v.segnoEsponente());
@@ -138,11 +139,13 @@ Esteso80 somma(Esteso80 a, Esteso80 b, bool sottrai) noexcept {
   }
   if (pa.classe == Classe::zero) return sottrai ? -b : b;
   // |a| >= |b| from here on.
-  if (pa.esponente < pb.esponente || (pa.esponente == pb.esponente && pa.significando < pb.significando))
+  if (pa.esponente < pb.esponente ||
+      (pa.esponente == pb.esponente && pa.significando < pb.significando))
     std::swap(pa, pb);
   const u128 grande = u128{pa.significando} << 63;
   const u128 piccolo = spostaConResto(u128{pb.significando} << 63, pa.esponente - pb.esponente);
-  if (pa.negativo == pb.negativo) return arrotonda(pa.negativo, pa.esponente - 63, grande + piccolo);
+  if (pa.negativo == pb.negativo)
+    return arrotonda(pa.negativo, pa.esponente - 63, grande + piccolo);
   const u128 differenza = grande - piccolo;
   if (differenza == 0) return zero(false);
   return arrotonda(pa.negativo, pa.esponente - 63, differenza);
@@ -168,7 +171,8 @@ std::int64_t tronca(Esteso80 v, int bit) noexcept {
   if (p.esponente <= -64) return 0;
   // The value is below 2^(esponente + 64).
   if (p.esponente + 64 > bit) return minimoIntero;
-  const std::uint64_t modulo = p.esponente >= 0 ? p.significando << p.esponente : p.significando >> -p.esponente;
+  const std::uint64_t modulo =
+      p.esponente >= 0 ? p.significando << p.esponente : p.significando >> -p.esponente;
   const std::uint64_t limite = std::uint64_t{1} << (bit - 1);
   if (p.negativo) return modulo > limite ? minimoIntero : -static_cast<std::int64_t>(modulo);
   return modulo >= limite ? minimoIntero : static_cast<std::int64_t>(modulo);
@@ -267,10 +271,12 @@ bool operator==(Esteso80 a, Esteso80 b) noexcept { return (a <=> b) == 0; }
 std::partial_ordering operator<=>(Esteso80 a, Esteso80 b) noexcept {
   const Parti pa = scomponi(a), pb = scomponi(b);
   if (pa.classe == Classe::nan || pb.classe == Classe::nan) return std::partial_ordering::unordered;
-  if (pa.classe == Classe::zero && pb.classe == Classe::zero) return std::partial_ordering::equivalent;
+  if (pa.classe == Classe::zero && pb.classe == Classe::zero)
+    return std::partial_ordering::equivalent;
   // Sign and magnitude: the encoding orders the magnitudes.
   const auto modulo = [](Esteso80 v) {
-    return (u128{static_cast<std::uint16_t>(v.segnoEsponente() & ESP_MAX)} << 64) | v.significando();
+    return (u128{static_cast<std::uint16_t>(v.segnoEsponente() & ESP_MAX)} << 64) |
+           v.significando();
   };
   const bool na = pa.classe != Classe::zero && pa.negativo;
   const bool nb = pb.classe != Classe::zero && pb.negativo;
@@ -296,10 +302,16 @@ Esteso80::operator float() const noexcept {
   return __builtin_bit_cast(float, static_cast<std::uint32_t>(inReale(*this, 23, 8)));
 }
 
-Esteso80::operator double() const noexcept { return __builtin_bit_cast(double, inReale(*this, 52, 11)); }
+Esteso80::operator double() const noexcept {
+  return __builtin_bit_cast(double, inReale(*this, 52, 11));
+}
 
-Esteso80::operator std::int32_t() const noexcept { return static_cast<std::int32_t>(tronca(*this, 32)); }
+Esteso80::operator std::int32_t() const noexcept {
+  return static_cast<std::int32_t>(tronca(*this, 32));
+}
 
-Esteso80::operator std::int16_t() const noexcept { return static_cast<std::int16_t>(tronca(*this, 16)); }
+Esteso80::operator std::int16_t() const noexcept {
+  return static_cast<std::int16_t>(tronca(*this, 16));
+}
 
 }  // namespace pareggio

@@ -28,8 +28,10 @@ class Esteso80 {
   // Exact, as an x87 load is: every int32, float and double is a value of
   // the format.
   constexpr Esteso80(std::int32_t v) noexcept : Esteso80(daIntero(v)) {}
-  constexpr Esteso80(float v) noexcept : Esteso80(daReale(__builtin_bit_cast(std::uint32_t, v), 23, 8)) {}
-  constexpr Esteso80(double v) noexcept : Esteso80(daReale(__builtin_bit_cast(std::uint64_t, v), 52, 11)) {}
+  constexpr Esteso80(float v) noexcept
+      : Esteso80(daReale(__builtin_bit_cast(std::uint32_t, v), 23, 8)) {}
+  constexpr Esteso80(double v) noexcept
+      : Esteso80(daReale(__builtin_bit_cast(std::uint64_t, v), 52, 11)) {}
 
   // Rounded to the nearest (ties to even), to the infinity of its sign
   // beyond the range, gradually below it; a NaN keeps its sign and the top
@@ -64,13 +66,16 @@ class Esteso80 {
   friend constexpr Esteso80 assoluto(Esteso80 a) noexcept {
     return daBit(a.significando_, static_cast<std::uint16_t>(a.segnoEsponente_ & 0x7fff));
   }
-  friend constexpr bool finito(Esteso80 a) noexcept { return (a.segnoEsponente_ & 0x7fff) != 0x7fff; }
+  friend constexpr bool finito(Esteso80 a) noexcept {
+    return (a.segnoEsponente_ & 0x7fff) != 0x7fff;
+  }
   friend Esteso80 minimo(Esteso80 a, Esteso80 b) noexcept;
   friend Esteso80 massimo(Esteso80 a, Esteso80 b) noexcept;
 
   // The encoding: the 64-bit significand with its integer bit, then the
   // sign and the 15-bit biased exponent, as the x87 stores them.
-  static constexpr Esteso80 daBit(std::uint64_t significando, std::uint16_t segnoEsponente) noexcept {
+  static constexpr Esteso80 daBit(std::uint64_t significando,
+                                  std::uint16_t segnoEsponente) noexcept {
     Esteso80 e;
     e.significando_ = significando;
     e.segnoEsponente_ = segnoEsponente;
@@ -85,7 +90,8 @@ class Esteso80 {
   static constexpr Esteso80 daIntero(std::int32_t v) noexcept {
     if (v == 0) return {};
     const std::uint16_t segno = v < 0 ? 0x8000 : 0;
-    const std::uint64_t modulo = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::uint64_t modulo =
+        v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     const int zeri = std::countl_zero(modulo);
     return daBit(modulo << zeri, static_cast<std::uint16_t>(segno | (BIAS + 63 - zeri)));
   }
@@ -107,7 +113,8 @@ class Esteso80 {
       if (f == 0) return daBit(0, segno);
       // Subnormal there, normal here.
       const int zeri = std::countl_zero(f);
-      return daBit(f << zeri, static_cast<std::uint16_t>(segno | (BIAS + 1 - bias - frazione + 63 - zeri)));
+      return daBit(f << zeri,
+                   static_cast<std::uint16_t>(segno | (BIAS + 1 - bias - frazione + 63 - zeri)));
     }
     return daBit((std::uint64_t{1} << 63) | (f << (63 - frazione)),
                  static_cast<std::uint16_t>(segno | (e - bias + BIAS)));

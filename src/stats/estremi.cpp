@@ -12,14 +12,10 @@ void aggiornaEstremi(float x, float y) noexcept {
   // The otherwise-branches are the rule: a new minimum is not also a
   // candidate for the maximum, so maxX stays -32768 until some x exceeds it
   // without lowering minX.
-  if (x < minX)
-    minX = x;
-  else if (x > maxX)
-    maxX = x;
-  if (y < minY)
-    minY = y;
-  else if (y > maxY)
-    maxY = y;
+  if (x < minX) minX = x;
+  else if (x > maxX) maxX = x;
+  if (y < minY) minY = y;
+  else if (y > maxY) maxY = y;
 }
 
 void azzeraEstremi() noexcept {

@@ -12,12 +12,9 @@ Pulizia pulizia = nullptr;
 
 const char* testo(Guasto guasto) noexcept {
   switch (guasto) {
-    case Guasto::dominio:
-      return "Domain";
-    case Guasto::divisionePerZero:
-      return "Divide by 0";
-    case Guasto::overflow:
-      return "Overflow";
+    case Guasto::dominio: return "Domain";
+    case Guasto::divisionePerZero: return "Divide by 0";
+    case Guasto::overflow: return "Overflow";
   }
   return "Domain";
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analisi/analisi.h"
-#include "json/json.h"
 #include "flow/pareggio.h"
+#include "json/json.h"
 
 namespace {
 

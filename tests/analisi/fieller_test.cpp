@@ -42,9 +42,9 @@ Atteso formaChiusa(const std::vector<punto>& punti, std::int16_t prezzo, L t) {
     syy += (p.y - sy / n) * (p.y - sy / n);
   }
   const L s2 = sse / (n - 2);
-  const L v22 = s2 * n / det;         // var(d) = var(a)
-  const L v11 = s2 * sxx / det;       // var(b)
-  const L v12 = s2 * sx / det;        // cov(b, d) = −cov(a, b)
+  const L v22 = s2 * n / det;    // var(d) = var(a)
+  const L v11 = s2 * sxx / det;  // var(b)
+  const L v12 = s2 * sx / det;   // cov(b, d) = −cov(a, b)
   Atteso r{};
   r.pendenza = a;
   r.intercetta = b;
@@ -81,28 +81,66 @@ struct Caso {
 
 const std::vector<Caso>& casi() {
   static const std::vector<Caso> c = {
-      {"limitato", {{1, 52}, {2, 68}, {3, 91}, {4, 109}, {5, 131}}, 30, 0.95, 3.182446305284263L,
+      {"limitato",
+       {{1, 52}, {2, 68}, {3, 91}, {4, 109}, {5, 131}},
+       30,
+       0.95,
+       3.182446305284263L,
        Forma::limitato},
-      {"limitato_al_90", {{1, 52}, {2, 68}, {3, 91}, {4, 109}, {5, 131}}, 30, 0.90,
-       2.3533634348018264L, Forma::limitato},
+      {"limitato_al_90",
+       {{1, 52}, {2, 68}, {3, 91}, {4, 109}, {5, 131}},
+       30,
+       0.90,
+       2.3533634348018264L,
+       Forma::limitato},
       {"due_semirette",
-       {{1, 100}, {2, 112}, {3, 135}, {4, 139}, {5, 162}, {6, 165}}, 14, 0.95,
-       2.7764451051977987L, Forma::rettaMenoIntervallo},
-      {"retta_intera", {{1, 21}, {2, 44}, {3, 57}, {4, 83}, {5, 98}, {6, 122}}, 20, 0.95,
-       2.7764451051977987L, Forma::rettaIntera},
-      {"n3_limitato", {{10, 300}, {20, 410}, {30, 480}}, 25, 0.95, 12.706204736432095L,
-       Forma::limitato},
-      {"n3_retta_intera", {{1, 48}, {2, 73}, {3, 89}}, 30, 0.95, 12.706204736432095L,
-       Forma::rettaIntera},
-      {"n3_due_semirette", {{1, 100}, {2, 103}, {3, 110}}, 6, 0.95, 12.706204736432095L,
+       {{1, 100}, {2, 112}, {3, 135}, {4, 139}, {5, 162}, {6, 165}},
+       14,
+       0.95,
+       2.7764451051977987L,
        Forma::rettaMenoIntervallo},
-      {"n3_al_90", {{10, 300}, {20, 410}, {30, 480}}, 25, 0.90, 6.313751514800932L,
+      {"retta_intera",
+       {{1, 21}, {2, 44}, {3, 57}, {4, 83}, {5, 98}, {6, 122}},
+       20,
+       0.95,
+       2.7764451051977987L,
+       Forma::rettaIntera},
+      {"n3_limitato",
+       {{10, 300}, {20, 410}, {30, 480}},
+       25,
+       0.95,
+       12.706204736432095L,
+       Forma::limitato},
+      {"n3_retta_intera",
+       {{1, 48}, {2, 73}, {3, 89}},
+       30,
+       0.95,
+       12.706204736432095L,
+       Forma::rettaIntera},
+      {"n3_due_semirette",
+       {{1, 100}, {2, 103}, {3, 110}},
+       6,
+       0.95,
+       12.706204736432095L,
+       Forma::rettaMenoIntervallo},
+      {"n3_al_90",
+       {{10, 300}, {20, 410}, {30, 480}},
+       25,
+       0.90,
+       6.313751514800932L,
        Forma::limitato},
       {"decimali",
-       {{0.5f, 10.25f}, {1.5f, 12.75f}, {2.25f, 15.5f}, {3.75f, 19.0f}, {4.5f, 21.5f}}, 5, 0.95,
-       3.182446305284263L, Forma::limitato},
-      {"prezzo_sotto_la_pendenza", {{1, 52}, {2, 68}, {3, 91}, {4, 109}, {5, 131}}, 10, 0.95,
-       3.182446305284263L, Forma::limitato},
+       {{0.5f, 10.25f}, {1.5f, 12.75f}, {2.25f, 15.5f}, {3.75f, 19.0f}, {4.5f, 21.5f}},
+       5,
+       0.95,
+       3.182446305284263L,
+       Forma::limitato},
+      {"prezzo_sotto_la_pendenza",
+       {{1, 52}, {2, 68}, {3, 91}, {4, 109}, {5, 131}},
+       10,
+       0.95,
+       3.182446305284263L,
+       Forma::limitato},
   };
   return c;
 }
@@ -111,7 +149,6 @@ void vicino(double valore, L atteso, const char* cosa) {
   EXPECT_NEAR(valore, static_cast<double>(atteso), 1e-9 * std::fabs(static_cast<double>(atteso)))
       << cosa;
 }
-
 
 // Every number of the analysis is finite, or absent with its reason.
 void ogniMisuraFinitaOSpiegata(const Analisi& a) {
@@ -200,8 +237,13 @@ TEST(Fieller, IngressiDegeneri) {
       {"livello_negativo", {{1, 52}, {2, 68}, {3, 91}}, 30, -0.5, Forma::assente, true, true},
       {"livello_nan", {{1, 52}, {2, 68}, {3, 91}}, 30, nanD, Forma::assente, true, true},
       // The cost line parallel to the revenue line through every point.
-      {"parallele_senza_errore", {{1, 50}, {2, 70}, {3, 90}, {4, 110}}, 20, 0.95, Forma::assente,
-       true, true},
+      {"parallele_senza_errore",
+       {{1, 50}, {2, 70}, {3, 90}, {4, 110}},
+       20,
+       0.95,
+       Forma::assente,
+       true,
+       true},
   };
   for (const Degenere& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -213,7 +255,8 @@ TEST(Fieller, IngressiDegeneri) {
     EXPECT_EQ(a.erroreStandardPendenza.valore.has_value(), c.errori);
     EXPECT_EQ(a.erroreStandardIntercetta.valore.has_value(), c.errori);
     EXPECT_EQ(a.erroreStandardResiduo.valore.has_value(), c.errori);
-    EXPECT_EQ(a.gradiDiLiberta, std::max<std::int32_t>(static_cast<std::int32_t>(c.punti.size()) - 2, 0));
+    EXPECT_EQ(a.gradiDiLiberta,
+              std::max<std::int32_t>(static_cast<std::int32_t>(c.punti.size()) - 2, 0));
     ogniMisuraFinitaOSpiegata(a);
   }
 }
@@ -284,7 +327,8 @@ TEST(Fieller, ValoriEstremiRestanoFiniti) {
     for (const std::int16_t prezzo : {std::int16_t{0}, std::int16_t{32767}, std::int16_t{-32768}}) {
       const Analisi a = analizza(punti, prezzo);
       ogniMisuraFinitaOSpiegata(a);
-      if (a.intervallo.forma == Forma::limitato || a.intervallo.forma == Forma::rettaMenoIntervallo) {
+      if (a.intervallo.forma == Forma::limitato ||
+          a.intervallo.forma == Forma::rettaMenoIntervallo) {
         EXPECT_TRUE(std::isfinite(a.intervallo.inferiore));
         EXPECT_TRUE(std::isfinite(a.intervallo.superiore));
       } else {

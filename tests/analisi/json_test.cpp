@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "analisi/analisi.h"
-#include "json/json.h"
 #include "flow/fasi.h"
 #include "ingresso.h"
+#include "json/json.h"
 #include "stats/estremi.h"
 
 namespace pareggio {
@@ -55,7 +55,8 @@ TEST(DocumentoJson, IValoriMemorizzatiDannoLeCifreDelResoconto) {
     std::fflush(stdout);
     const std::string resoconto = testing::internal::GetCapturedStdout();
 
-    const json j = json::parse(documentoJson(s, analizza(s.dati, s.prezzo), analizzaCvu(analizza(s.dati, s.prezzo), s.prezzo, {})));
+    const json j = json::parse(documentoJson(
+        s, analizza(s.dati, s.prezzo), analizzaCvu(analizza(s.dati, s.prezzo), s.prezzo, {})));
     const json& m = j["memorizzati"];
     const int n = j["n"].get<int>();
     // The means are printed as the sums divided in long double.
@@ -100,9 +101,11 @@ TEST(DocumentoJson, OgniFloatTornaEsatto) {
                                -std::numeric_limits<float>::infinity(),
                                std::numeric_limits<float>::quiet_NaN()};
   std::mt19937 casuale(20261230);
-  for (int i = 0; i < 200000; ++i) valori.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(casuale())));
+  for (int i = 0; i < 200000; ++i)
+    valori.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(casuale())));
   StatoRun s;
-  for (std::size_t i = 0; i + 1 < valori.size(); i += 2) s.dati.push_back({valori[i], valori[i + 1]});
+  for (std::size_t i = 0; i + 1 < valori.size(); i += 2)
+    s.dati.push_back({valori[i], valori[i + 1]});
   const json j = json::parse(documentoJson(s, Analisi{}, analizzaCvu(Analisi{}, s.prezzo, {})));
   const json& nulli = j["nulli"];
   for (std::size_t i = 0; i < s.dati.size(); ++i) {
@@ -113,7 +116,8 @@ TEST(DocumentoJson, OgniFloatTornaEsatto) {
       if (std::isfinite(v)) {
         ASSERT_TRUE(scritto.is_number()) << puntatore;
         const double d = scritto.get<double>();
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(static_cast<double>(v)))
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(d),
+                  std::bit_cast<std::uint64_t>(static_cast<double>(v)))
             << puntatore << " " << scritto.dump();
       } else {
         ASSERT_TRUE(scritto.is_null()) << puntatore;
@@ -171,8 +175,9 @@ TEST(DocumentoJson, StrutturaENulliSpiegati) {
     for (const StatoRun& s : statiDiProva()) {
       const Analisi analisi = analizza(s.dati, s.prezzo, livello);
       // With and without the measures beyond the break-even.
-      const AnalisiCvu c = analizzaCvu(
-          analisi, s.prezzo, s.dati.size() % 2 == 0 ? RichiestaCvu{} : RichiestaCvu{5, 100, {25, 30}});
+      const AnalisiCvu c =
+          analizzaCvu(analisi, s.prezzo,
+                      s.dati.size() % 2 == 0 ? RichiestaCvu{} : RichiestaCvu{5, 100, {25, 30}});
       const std::string testo = documentoJson(s, analisi, c);
       SCOPED_TRACE(testo);
       ASSERT_TRUE(testo.ends_with("}\n"));
@@ -185,10 +190,10 @@ TEST(DocumentoJson, StrutturaENulliSpiegati) {
                                                   "prezzo", "punti", "versione_schema"}));
       EXPECT_EQ(j["versione_schema"], VERSIONE_SCHEMA);
       const json& a = j["analisi"];
-      for (const char* campo : {"pendenza", "intercetta", "r2", "gradi_di_liberta",
-                                "errore_standard_residuo", "errore_standard_pendenza",
-                                "errore_standard_intercetta", "covarianza_pendenza_intercetta",
-                                "pareggio", "intervallo_pareggio"})
+      for (const char* campo :
+           {"pendenza", "intercetta", "r2", "gradi_di_liberta", "errore_standard_residuo",
+            "errore_standard_pendenza", "errore_standard_intercetta",
+            "covarianza_pendenza_intercetta", "pareggio", "intervallo_pareggio"})
         EXPECT_TRUE(a.contains(campo)) << campo;
       const json& i = a["intervallo_pareggio"];
       EXPECT_EQ(i["livello"], livello);

@@ -39,10 +39,11 @@ void quantita(std::vector<std::string>& v, const json& q) {
 }
 
 TEST(Misure, ComeIlDocumentoDiPareggioPng) {
-  const std::vector<std::string> opzioni{"--livello", "0.9", "--volume", "5", "--utile", "100",
-                                         "--prezzi", "25,35"};
+  const std::vector<std::string> opzioni{"--livello", "0.9", "--volume", "5",
+                                         "--utile",   "100", "--prezzi", "25,35"};
   prova::CartellaTemporanea d;
-  std::vector<std::string> png{prova::programma("pareggio-png"), "--json", d.percorso() + "/r.json"};
+  std::vector<std::string> png{prova::programma("pareggio-png"), "--json",
+                               d.percorso() + "/r.json"};
   png.insert(png.end(), opzioni.begin(), opzioni.end());
   png.push_back(d.percorso());
   const auto e = prova::esegui(png, ESEMPIO);
@@ -93,9 +94,9 @@ TEST(Misure, ComeIlDocumentoDiPareggioPng) {
 
 TEST(Misure, OpzioniSbagliatePrimaDelDialogo) {
   const std::vector<std::vector<std::string>> casi{
-      {"--volume", "nan"}, {"--volume", ""},        {"--utile", "1e999"}, {"--prezzi", ""},
-      {"--prezzi", "25,"}, {"--prezzi", "a"},       {"--livello", "1"},   {"--livello", "0.9"},
-      {"--banda", "x"},    {"--scala=1"},           {"--volume"},         {"--ignota"}};
+      {"--volume", "nan"}, {"--volume", ""},  {"--utile", "1e999"}, {"--prezzi", ""},
+      {"--prezzi", "25,"}, {"--prezzi", "a"}, {"--livello", "1"},   {"--livello", "0.9"},
+      {"--banda", "x"},    {"--scala=1"},     {"--volume"},         {"--ignota"}};
   for (const auto& c : casi) {
     std::vector<std::string> argv{prova::programma("pareggio")};
     argv.insert(argv.end(), c.begin(), c.end());

@@ -19,8 +19,8 @@ using prova_grafici::attesiMarcatore;
 using prova_grafici::colonna;
 using prova_grafici::copia;
 using prova_grafici::pixel;
-using prova_grafici::Punto;
 using prova_grafici::PUNTI;
+using prova_grafici::Punto;
 using prova_grafici::riga;
 using prova_grafici::Schermo;
 
@@ -98,8 +98,7 @@ TEST_F(Livelli, CostiFissiERegressioneSiIncontranoSullAsseY) {
 
 TEST_F(Livelli, RicaviConPrezzoZeroSullAsseX) {
   disegnaRettaDeiRicaviTotali(0);
-  for (int x = 0; x < LARGHEZZA; ++x)
-    EXPECT_EQ(pixel(x, 450), (x >= 25 && x <= 614) ? 1 : 0) << x;
+  for (int x = 0; x < LARGHEZZA; ++x) EXPECT_EQ(pixel(x, 450), (x >= 25 && x <= 614) ? 1 : 0) << x;
   cleardevice();
   disegnaRettaDeiRicaviTotali(30);  // through the origin, up to the truncation
   EXPECT_TRUE(pixel(142, 449) == 1 || pixel(142, 450) == 1 || pixel(142, 451) == 1);
@@ -120,8 +119,7 @@ constexpr std::array<Voce, 5> VOCI{{
 }};
 
 bool inTesto(int x, int y, int x0, int y0, const char* t) {
-  return x >= x0 && x < x0 + 8 * static_cast<int>(std::string(t).size()) && y >= y0 &&
-         y < y0 + 8;
+  return x >= x0 && x < x0 + 8 * static_cast<int>(std::string(t).size()) && y >= y0 && y < y0 + 8;
 }
 
 TEST_F(Livelli, LegendaCornicePosizioniEColori) {

@@ -147,18 +147,14 @@ using MappaMorte = Mappa;
 TEST_F(MappaMorte, EstensioneDiLarghezzaNullaTerminaColGuasto) {
   impostaEstensione({-1, -1, -1, 110});
   // 1 · 589 / 0 and 0 · 589 / 0.
-  EXPECT_EXIT(xToScreen(0), ::testing::ExitedWithCode(1),
-              "Floating point error: Divide by 0\\.\n");
-  EXPECT_EXIT(xToScreen(-1), ::testing::ExitedWithCode(1),
-              "Floating point error: Domain\\.\n");
+  EXPECT_EXIT(xToScreen(0), ::testing::ExitedWithCode(1), "Floating point error: Divide by 0\\.\n");
+  EXPECT_EXIT(xToScreen(-1), ::testing::ExitedWithCode(1), "Floating point error: Domain\\.\n");
 }
 
 TEST_F(MappaMorte, EstensioneDiAltezzaNullaTerminaColGuasto) {
   impostaEstensione({-1, 4, -1, -1});
-  EXPECT_EXIT(yToScreen(0), ::testing::ExitedWithCode(1),
-              "Floating point error: Divide by 0\\.\n");
-  EXPECT_EXIT(yToScreen(-1), ::testing::ExitedWithCode(1),
-              "Floating point error: Domain\\.\n");
+  EXPECT_EXIT(yToScreen(0), ::testing::ExitedWithCode(1), "Floating point error: Divide by 0\\.\n");
+  EXPECT_EXIT(yToScreen(-1), ::testing::ExitedWithCode(1), "Floating point error: Domain\\.\n");
 }
 
 }  // namespace

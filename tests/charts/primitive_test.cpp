@@ -20,8 +20,8 @@ using prova_grafici::copia;
 using prova_grafici::Estensione;
 using prova_grafici::impostaEstensione;
 using prova_grafici::pixel;
-using prova_grafici::Punto;
 using prova_grafici::PUNTI;
+using prova_grafici::Punto;
 using prova_grafici::Schermo;
 
 using Primitive = Schermo;
@@ -103,9 +103,9 @@ struct CasoRipido {
 };
 
 const CasoRipido CASI_RIPIDI[] = {
-    {"EntrambiGliEstremiOltre", 1e6f, 0},       // y from -1e6 to 4e6
-    {"UnEstremoOltre", 3000.0f, 0},             // y0 fits, y1 does not
-    {"QuasiVerticaleAlCentro", 2e7f, -4e7f},    // crosses y = 0 at x = 2
+    {"EntrambiGliEstremiOltre", 1e6f, 0},     // y from -1e6 to 4e6
+    {"UnEstremoOltre", 3000.0f, 0},           // y0 fits, y1 does not
+    {"QuasiVerticaleAlCentro", 2e7f, -4e7f},  // crosses y = 0 at x = 2
     {"DiscendenteOltre", -5e5f, 1000.0f},
 };
 

@@ -25,12 +25,10 @@ struct CasoTacche {
 // passo is the smallest of 1, 2, 5 times a power of ten with at most ten
 // ticks from da to a.
 const CasoTacche CASI_TACCHE[] = {
-    {-1, 4, 1, -1, 6, 0},            // the worked example's x
-    {-1, 110, 20, 0, 6, 1},          // its y: 5 would give 23 ticks, 10 twelve
-    {-1, 9, 2, 0, 5, 0},             // a width of a power of ten: 1 gives eleven
-    {0, 1, 0.2L, 0, 6, -1},
-    {-3, 0.5L, 0.5L, -6, 8, -1},
-    {-1, 1e7L, 2e6L, 0, 6, 6},
+    {-1, 4, 1, -1, 6, 0},    // the worked example's x
+    {-1, 110, 20, 0, 6, 1},  // its y: 5 would give 23 ticks, 10 twelve
+    {-1, 9, 2, 0, 5, 0},     // a width of a power of ten: 1 gives eleven
+    {0, 1, 0.2L, 0, 6, -1}, {-3, 0.5L, 0.5L, -6, 8, -1}, {-1, 1e7L, 2e6L, 0, 6, 6},
 };
 
 TEST(Tacche, PassoRotondoPrimaEQuante) {
@@ -50,8 +48,8 @@ TEST(Tacche, PassoRotondoPrimaEQuante) {
 
 TEST(Tacche, NessunaSenzaAmpiezza) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
-  for (const auto& [da, a] : {std::pair{5.0L, 5.0L}, {5.0L, 1.0L}, {0.0L, INF}, {-INF, 0.0L},
-                             {nan, 1.0L}, {0.0L, nan}})
+  for (const auto& [da, a] :
+       {std::pair{5.0L, 5.0L}, {5.0L, 1.0L}, {0.0L, INF}, {-INF, 0.0L}, {nan, 1.0L}, {0.0L, nan}})
     EXPECT_EQ(taccheTonde(da, a).quante, 0) << da << " " << a;
 }
 
@@ -62,11 +60,17 @@ struct CasoTesto {
 };
 
 const CasoTesto CASI_TESTO[] = {
-    {0, 20, "20"},          {1, 20, "20"},          {0, -1, "-1"},
-    {-1, 0.2L, "0.2"},      {-1, -0.4L, "-0.4"},    {-3, -0.004L, "-0.004"},
-    {-4, 0.0005L, "0.0005"}, {5, 300000, "300000"},
+    {0, 20, "20"},
+    {1, 20, "20"},
+    {0, -1, "-1"},
+    {-1, 0.2L, "0.2"},
+    {-1, -0.4L, "-0.4"},
+    {-3, -0.004L, "-0.004"},
+    {-4, 0.0005L, "0.0005"},
+    {5, 300000, "300000"},
     // From six digits or as many decimals on, the exponent form.
-    {6, 2e6L, "2.0e+06"},   {-5, 2e-5L, "2.0e-05"},
+    {6, 2e6L, "2.0e+06"},
+    {-5, 2e-5L, "2.0e-05"},
 };
 
 TEST(Tacche, TestoConIDecimaliDelPasso) {

@@ -147,7 +147,8 @@ TEST_P(UsciteInOgniAttesa, FinisceERestituisceIlTerminale) {
   EXPECT_TRUE(dopo.c_lflag & ECHO);
   if (c.attesa == Attesa::primoGrafico || c.attesa == Attesa::secondoGrafico ||
       c.attesa == Attesa::domandaAlTerminale) {
-    EXPECT_NE(p_->terminale().rfind(SCHERMO_RESO), std::string::npos) << "the screen was not given back";
+    EXPECT_NE(p_->terminale().rfind(SCHERMO_RESO), std::string::npos)
+        << "the screen was not given back";
   }
   EXPECT_EQ(p_->stderrTesto(), "");
 }
@@ -163,7 +164,8 @@ std::vector<Caso> tutti() {
 
 INSTANTIATE_TEST_SUITE_P(Ostile, UsciteInOgniAttesa, testing::ValuesIn(tutti()),
                          [](const auto& info) {
-                           return std::string(nome(info.param.attesa)) + "_" + nome(info.param.uscita);
+                           return std::string(nome(info.param.attesa)) + "_" +
+                                  nome(info.param.uscita);
                          });
 
 }  // namespace

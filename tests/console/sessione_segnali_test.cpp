@@ -138,9 +138,7 @@ class Sessione {
         p_->scrivi("k");
         ASSERT_NO_FATAL_FAILURE(attendiGrafico());
         return;
-      case Attesa::secondoGrafico:
-        p_->scrivi("k");
-        return;
+      case Attesa::secondoGrafico: p_->scrivi("k"); return;
     }
   }
 
@@ -223,13 +221,26 @@ struct Fine {
 };
 
 const Fine FINI[] = {
-    {"quit", SIGQUIT, true},     {"pipe", SIGPIPE},           {"usr1", SIGUSR1},
-    {"usr2", SIGUSR2},           {"alrm", SIGALRM},           {"xcpu", SIGXCPU},
-    {"xfsz", SIGXFSZ},           {"vtalrm", SIGVTALRM},       {"prof", SIGPROF},
-    {"poll", SIGPOLL},           {"pwr", SIGPWR},             {"stkflt", SIGSTKFLT},
-    {"sys", SIGSYS},             {"trap", SIGTRAP},           {"abrt", SIGABRT},
-    {"ill", SIGILL},             {"rtmin", 0},                {"term_in_pausa", SIGTERM, false, true},
-    {"hup_in_pausa", SIGHUP, false, true},                    {"quit_in_pausa", SIGQUIT, true, true},
+    {"quit", SIGQUIT, true},
+    {"pipe", SIGPIPE},
+    {"usr1", SIGUSR1},
+    {"usr2", SIGUSR2},
+    {"alrm", SIGALRM},
+    {"xcpu", SIGXCPU},
+    {"xfsz", SIGXFSZ},
+    {"vtalrm", SIGVTALRM},
+    {"prof", SIGPROF},
+    {"poll", SIGPOLL},
+    {"pwr", SIGPWR},
+    {"stkflt", SIGSTKFLT},
+    {"sys", SIGSYS},
+    {"trap", SIGTRAP},
+    {"abrt", SIGABRT},
+    {"ill", SIGILL},
+    {"rtmin", 0},
+    {"term_in_pausa", SIGTERM, false, true},
+    {"hup_in_pausa", SIGHUP, false, true},
+    {"quit_in_pausa", SIGQUIT, true, true},
 };
 
 struct CasoFine {
@@ -262,7 +273,8 @@ TEST_P(Fatali, RestituisceIlTerminaleEFiniscePerQuelSegnale) {
   EXPECT_EQ(*stato, 128 + sig);
   EXPECT_TRUE(dialogo::stessoModo(s.modo(), s.prima())) << "the mode was not given back";
   if (grafico(c.attesa) && !c.fine.inPausa) {
-    EXPECT_NE(p.terminale().rfind(SCHERMO_RESO), std::string::npos) << "the screen was not given back";
+    EXPECT_NE(p.terminale().rfind(SCHERMO_RESO), std::string::npos)
+        << "the screen was not given back";
   }
   EXPECT_EQ(p.stderrTesto(), "");
 }
@@ -281,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Sessione, Fatali, testing::ValuesIn(casiFine()), [](con
 // A signal ignored when the program starts (nohup, a parent's choice) stays
 // ignored at every wait.
 TEST(Ignorati, RestanoIgnorati) {
-  struct sigaction ignora {}, prima {};
+  struct sigaction ignora {
+  }, prima{};
   ignora.sa_handler = SIG_IGN;
   ::sigaction(SIGUSR1, &ignora, &prima);
   Sessione s(false);  // the program inherits the disposition

@@ -35,7 +35,8 @@ class DispositivoInMemoria : public ::testing::Test {
   }
   static std::size_t accesi() {
     const auto f = pareggio::framebuffer();
-    return static_cast<std::size_t>(std::count_if(f.begin(), f.end(), [](auto p) { return p != 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(f.begin(), f.end(), [](auto p) { return p != 0; }));
   }
 
   CartellaTemporanea cartella_;

@@ -18,8 +18,8 @@
 
 #include "device/core/filedriver.h"
 #include "device/core/grafica.h"
-#include "dispositivo.h"
 #include "device/core/vga16.h"
+#include "dispositivo.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ void scriviTutto(const std::string& percorso, const Byte& b) {
 // A file whose checksum matches its altered contents.
 Byte conSommaRifatta(Byte b) {
   const uLong c = crc32(crc32(0L, Z_NULL, 0), b.data(), 64);
-  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(64 + i)] = static_cast<std::uint8_t>(c >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    b[static_cast<std::size_t>(64 + i)] = static_cast<std::uint8_t>(c >> (8 * i));
   return b;
 }
 
@@ -150,10 +151,10 @@ TEST_F(FileDriver, ValoriImpossibiliConSommaGiusta) {
     std::uint8_t basso, alto;
   };
   const Caso casi[] = {
-      {"version 0", 8, 0, 0},      {"version 2", 8, 2, 0},       {"version 256", 8, 0, 1},
-      {"width 320", 10, 0x40, 1},  {"width 0", 10, 0, 0},        {"width 641", 10, 0x81, 2},
-      {"height 200", 12, 200, 0},  {"height 65535", 12, 255, 255}, {"colours 256", 14, 0, 1},
-      {"colours 2", 14, 2, 0},     {"colours 0", 14, 0, 0},
+      {"version 0", 8, 0, 0},     {"version 2", 8, 2, 0},         {"version 256", 8, 0, 1},
+      {"width 320", 10, 0x40, 1}, {"width 0", 10, 0, 0},          {"width 641", 10, 0x81, 2},
+      {"height 200", 12, 200, 0}, {"height 65535", 12, 255, 255}, {"colours 256", 14, 0, 1},
+      {"colours 2", 14, 2, 0},    {"colours 0", 14, 0, 0},
   };
   for (const Caso& c : casi) {
     Byte b = buono_;

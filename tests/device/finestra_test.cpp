@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "device/core/grafica.h"
+#include "device/core/vga16.h"
 #include "device/window/finestra.h"
 #include "device/window/finestra_quadro.h"
 #include "device/window/finestra_titolo.h"
-#include "device/core/grafica.h"
 #include "xvfb.h"
-#include "device/core/vga16.h"
 
 namespace pareggio {
 namespace {
@@ -48,9 +48,8 @@ TEST_P(ScalaMassima, IlFattoreInteroPiuGrandeCheCiSta) {
 INSTANTIATE_TEST_SUITE_P(
     Schermi, ScalaMassima,
     ::testing::Values(CasoScala{640, 480, 1}, CasoScala{1024, 768, 1}, CasoScala{1279, 960, 1},
-                      CasoScala{1280, 959, 1}, CasoScala{1280, 960, 2},
-                      CasoScala{1920, 1200, 2}, CasoScala{1920, 1440, 3},
-                      CasoScala{3840, 2160, 4},
+                      CasoScala{1280, 959, 1}, CasoScala{1280, 960, 2}, CasoScala{1920, 1200, 2},
+                      CasoScala{1920, 1440, 3}, CasoScala{3840, 2160, 4},
                       // Smaller than the picture: shown unscaled, never shrunk.
                       CasoScala{320, 200, 1}, CasoScala{0, 0, 1}));
 
@@ -100,13 +99,13 @@ TEST_P(Componi, OgniPixelDelQuadroDiventaUnQuadratoPieno) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, Componi,
-                         ::testing::Values(CasoComponi{640, 480, 640},    // exact
-                                           CasoComponi{1280, 960, 1280},  // scale 2
-                                           CasoComponi{1300, 1001, 1304}, // 2, border, padding
-                                           CasoComponi{1283, 963, 1283},  // 2, odd border
-                                           CasoComponi{700, 500, 700},    // 1, border
-                                           CasoComponi{1921, 1441, 1921}, // 3, odd border
-                                           CasoComponi{601, 401, 608}));  // cut off, centred
+                         ::testing::Values(CasoComponi{640, 480, 640},     // exact
+                                           CasoComponi{1280, 960, 1280},   // scale 2
+                                           CasoComponi{1300, 1001, 1304},  // 2, border, padding
+                                           CasoComponi{1283, 963, 1283},   // 2, odd border
+                                           CasoComponi{700, 500, 700},     // 1, border
+                                           CasoComponi{1921, 1441, 1921},  // 3, odd border
+                                           CasoComponi{601, 401, 608}));   // cut off, centred
 
 TEST(ComponiLimiti, NonScriveOltreLaMemoriaDataNeLeggeOltreIlQuadro) {
   const auto pixel = motivo();
@@ -144,12 +143,12 @@ TEST_P(TitoloLatino1, ComeLoLeggeUnWindowManagerDiUnaVolta) {
 INSTANTIATE_TEST_SUITE_P(
     Testi, TitoloLatino1,
     ::testing::Values(CasoTitolo{"pareggio \u2013 grafico 1", "pareggio - grafico 1"},
-                      CasoTitolo{"a\u2010b\u2015c\u2212d", "a-b-c-d"},  // dashes, minus
+                      CasoTitolo{"a\u2010b\u2015c\u2212d", "a-b-c-d"},   // dashes, minus
                       CasoTitolo{"caff\u00e8 \u00ff", "caff\xe8 \xff"},  // Latin-1 kept
-                      CasoTitolo{"\u20ac \U0001F600", "? ?"},              // beyond it
-                      CasoTitolo{"x\xC3", "x?"},                            // cut short
-                      CasoTitolo{"\xC0\xAF\xED\xA0\x80", "?????"},      // overlong, surrogate
-                      CasoTitolo{"\xE2\x80z", "??z"},                      // bad continuation
+                      CasoTitolo{"\u20ac \U0001F600", "? ?"},            // beyond it
+                      CasoTitolo{"x\xC3", "x?"},                         // cut short
+                      CasoTitolo{"\xC0\xAF\xED\xA0\x80", "?????"},       // overlong, surrogate
+                      CasoTitolo{"\xE2\x80z", "??z"},                    // bad continuation
                       CasoTitolo{"", ""}));
 
 // ---- A real window ------------------------------------------------------
@@ -237,8 +236,8 @@ class FinestraVera : public ::testing::Test {
 
   // Waits until the window is w x h and shows the picture as differenza
   // checks it; "" once it does.
-  std::string attendiQuadro(prova::IdFinestra id, int w, int h, std::uint8_t sfondo, int k,
-                            int ox, int oy) {
+  std::string attendiQuadro(prova::IdFinestra id, int w, int h, std::uint8_t sfondo, int k, int ox,
+                            int oy) {
     return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) -> std::string {
       if (img.larghezza != w || img.altezza != h)
         return "window " + std::to_string(img.larghezza) + "x" + std::to_string(img.altezza);
@@ -353,8 +352,8 @@ TEST_F(FinestraVera, UnTastoTenutoOUnModificatoreNonContano) {
   // A key held down long enough for the server to repeat it (after 660 ms),
   // then Shift alone, then the close request. Events arrive in order: the
   // first press ends the first wait, and only the close may end the second.
-  ASSERT_TRUE(xvfb_->tasti(*id, {"keydown", "a", "sleep", "1", "keyup", "a", "keydown",
-                                 "shift", "keyup", "shift"}));
+  ASSERT_TRUE(xvfb_->tasti(
+      *id, {"keydown", "a", "sleep", "1", "keyup", "a", "keydown", "shift", "keyup", "shift"}));
   EXPECT_TRUE(esito(attesa_, *id));
   ASSERT_TRUE(xvfb_->chiudi(*id));
   attesa_ = inAttesa(primo_);

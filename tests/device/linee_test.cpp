@@ -135,18 +135,18 @@ TEST_F(Linee, SegmentiLontaniSiRitaglianoComeLaLineaIntera) {
   std::vector<Segmento> casi = {
       {-32768, -32768, 32767, 32767},  // through the screen, corner to corner of int16
       {-32768, 32767, 32767, -32768},
-      {-32768, 240, 32767, 240},       // horizontal and vertical, far both ways
+      {-32768, 240, 32767, 240},  // horizontal and vertical, far both ways
       {320, -32768, 320, 32767},
-      {-32768, 0, 32767, 479},         // just inside the top and bottom rows
-      {-30000, -20, 30000, 500},       // passes the screen, shallow, minor axis partly off
-      {100, 100, 32767, 32000},        // one end on the screen
+      {-32768, 0, 32767, 479},    // just inside the top and bottom rows
+      {-30000, -20, 30000, 500},  // passes the screen, shallow, minor axis partly off
+      {100, 100, 32767, 32000},   // one end on the screen
       {600, 400, -32768, -31000},
       {320, 240, 320, -32768},
-      {-32768, -32768, -100, -100},    // wholly off the screen
+      {-32768, -32768, -100, -100},  // wholly off the screen
       {700, -5, 32767, 32767},
-      {-1000, 479 + 1000, 1000, 479 - 1000},  // crossing the bottom-left corner
+      {-1000, 479 + 1000, 1000, 479 - 1000},      // crossing the bottom-left corner
       {639 - 20000, -20000, 639 + 20000, 20000},  // through the top-right corner
-      {-32768, -12, 32767, 30},        // steepness that crosses the top edge off screen
+      {-32768, -12, 32767, 30},                   // steepness that crosses the top edge off screen
   };
   std::mt19937 azzardo(20240601);
   std::uniform_int_distribution<int> ovunque(-32768, 32767), vicino(-700, 1300);
@@ -195,8 +195,8 @@ TEST_F(Linee, IlColoreDellaLineaEQuelloCorrente) {
 }
 
 TEST_F(Linee, PixelFuoriDalloSchermoNonToccanoNulla) {
-  const std::array<Pixel, 8> fuori = {
-      Pixel{-1, 0}, {640, 0}, {0, -1}, {0, 480}, {-32768, -32768}, {32767, 32767}, {639, 480}, {640, 479}};
+  const std::array<Pixel, 8> fuori = {Pixel{-1, 0},     {640, 0},       {0, -1},    {0, 480},
+                                      {-32768, -32768}, {32767, 32767}, {639, 480}, {640, 479}};
   for (auto [x, y] : fuori) putpixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 5);
   EXPECT_EQ(accesi(), 0u);
   putpixel(0, 0, 5);
@@ -208,7 +208,8 @@ TEST_F(Linee, PixelFuoriDalloSchermoNonToccanoNulla) {
 
 TEST_F(Linee, RettangoloEUnaCornice) {
   setcolor(4);
-  for (const Segmento& s : {Segmento{0, 0, 200, 110}, Segmento{200, 110, 0, 0}, Segmento{200, 0, 0, 110}}) {
+  for (const Segmento& s :
+       {Segmento{0, 0, 200, 110}, Segmento{200, 110, 0, 0}, Segmento{200, 0, 0, 110}}) {
     cleardevice();
     rectangle(static_cast<std::int16_t>(s.x1), static_cast<std::int16_t>(s.y1),
               static_cast<std::int16_t>(s.x2), static_cast<std::int16_t>(s.y2));

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "device/core/grafica.h"
+#include "device/core/vga16.h"
 #include "device/presentation/presentazione.h"
 #include "dispositivo.h"
-#include "device/core/vga16.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_F(Stato, ColoriFuoriGammaTengonoIQuattroBitBassi) {
   struct Caso {
     std::int16_t dato, atteso;
   };
-  for (const Caso c : {Caso{16, 0}, {17, 1}, {31, 15}, {-1, 15}, {-16, 0}, {32767, 15}, {-32768, 0}}) {
+  for (const Caso c :
+       {Caso{16, 0}, {17, 1}, {31, 15}, {-1, 15}, {-16, 0}, {32767, 15}, {-32768, 0}}) {
     setcolor(c.dato);
     EXPECT_EQ(getcolor(), c.atteso) << c.dato;
     setbkcolor(c.dato);

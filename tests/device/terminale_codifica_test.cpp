@@ -29,7 +29,9 @@ struct Quadro {
   std::vector<PixelScritto> scritti;
   std::vector<RiquadroScritto> riquadri;
   std::uint8_t sfondo = 15;
-  void metti(int x, int y, std::uint8_t c) { pixel[static_cast<std::size_t>(y * LARGHEZZA + x)] = c; }
+  void metti(int x, int y, std::uint8_t c) {
+    pixel[static_cast<std::size_t>(y * LARGHEZZA + x)] = c;
+  }
   // A pixel set as putpixel sets it, and told of.
   void scrivi(int x, int y, std::uint8_t c) {
     metti(x, y, c);
@@ -99,7 +101,8 @@ TEST_P(Grafici, SixelSiDecodificaNeiColoriDelGrafico) {
   ASSERT_EQ(fig->altezza, ALTEZZA);
   int diversi = 0;
   for (int y = 0; y < ALTEZZA; ++y)
-    for (int x = 0; x < LARGHEZZA; ++x) diversi += !schermo::quasiUguale(fig->at(x, y), f.rgb(x, y));
+    for (int x = 0; x < LARGHEZZA; ++x)
+      diversi += !schermo::quasiUguale(fig->at(x, y), f.rgb(x, y));
   EXPECT_EQ(diversi, 0);
 }
 
@@ -134,9 +137,8 @@ TEST_P(Riduzione, TieneLineeEMarcatori) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocchi, Riduzione,
-                         testing::Values(std::pair{80, 48}, std::pair{160, 96},
-                                         std::pair{490, 367}, std::pair{639, 479},
-                                         std::pair{640, 480}));
+                         testing::Values(std::pair{80, 48}, std::pair{160, 96}, std::pair{490, 367},
+                                         std::pair{639, 479}, std::pair{640, 480}));
 
 // A chart reduced for a small terminal (xterm at 80 x 24: 392 x 294)
 // decodes to the reduced picture, pixel for pixel within sixel's steps.
@@ -279,10 +281,18 @@ TEST(Simboli, MarcatoriDaQuantoFuDisegnato) {
 TEST(Simboli, TestiComeCaratteriNelLoroColore) {
   const Fotogramma f = esempio::grafico(1);
   const auto g = schermo::interpreta(disegnaSimboli(f, 80, 24), 80, 24);
-  struct Atteso { const char* testo; int colore; };
-  for (const Atteso a : {Atteso{"Legenda:", 1}, {"Retta_dei_ricavi", 4}, {"Retta_dei_costi", 2},
-                         {"Retta_di_regressione", 9}, {"Dati_rilevati", 1}, {"Punto_medio", 6},
-                         {"Pm", 6}, {"O", 3}}) {
+  struct Atteso {
+    const char* testo;
+    int colore;
+  };
+  for (const Atteso a : {Atteso{"Legenda:", 1},
+                         {"Retta_dei_ricavi", 4},
+                         {"Retta_dei_costi", 2},
+                         {"Retta_di_regressione", 9},
+                         {"Dati_rilevati", 1},
+                         {"Punto_medio", 6},
+                         {"Pm", 6},
+                         {"O", 3}}) {
     bool trovato = false;
     for (int y = 0; y < 24 && !trovato; ++y) {
       const std::string r = g.riga(y);

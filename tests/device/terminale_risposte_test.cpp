@@ -38,7 +38,11 @@ const Caso CASI[] = {
     {"pixel", "\x1b[4;768;1024t\x1b[?62;4c", true, true, false, {}, 1024, 768},
     {"silenzio", "", false, false, false, {}},
     {"tasti_in_mezzo", "a" + KITTY_OK + "b\x1b[?62;4cc", true, true, true, {"a", "b", "c"}},
-    {"freccia_e_f5", "\x1b[A\x1b[15~\x1bOP\x1b[?1;2c", true, false, false,
+    {"freccia_e_f5",
+     "\x1b[A\x1b[15~\x1bOP\x1b[?1;2c",
+     true,
+     false,
+     false,
      {"\x1b[A", "\x1b[15~", "\x1bOP"}},
     {"alt_x", "\x1bx", false, false, false, {"\x1bx"}},
     {"utf8", "\xc3\xa8\xe2\x82\xac", false, false, false, {"\xc3\xa8", "\xe2\x82\xac"}},
@@ -90,10 +94,16 @@ TEST(Risposte, LaDomandaFiniscePerDa1) {
 // The text cell's size (CSI 6 ; h ; w t), kept as told however large; what
 // does not fit an int, or is not positive, is not a size.
 TEST(Risposte, DimensioneDellaCella) {
-  struct Cella { const char* byte; int larghezza, altezza; };
-  for (const Cella c : {Cella{"\x1b[6;13;6t", 6, 13}, {"\x1b[6;100000000;100000000t", 100000000, 100000000},
+  struct Cella {
+    const char* byte;
+    int larghezza, altezza;
+  };
+  for (const Cella c : {Cella{"\x1b[6;13;6t", 6, 13},
+                        {"\x1b[6;100000000;100000000t", 100000000, 100000000},
                         {"\x1b[6;2147483647;2147483647t", 2147483647, 2147483647},
-                        {"\x1b[6;99999999999;8t", 0, 0}, {"\x1b[6;0;8t", 0, 0}, {"\x1b[6;16t", 0, 0}}) {
+                        {"\x1b[6;99999999999;8t", 0, 0},
+                        {"\x1b[6;0;8t", 0, 0},
+                        {"\x1b[6;16t", 0, 0}}) {
     LettoreRisposte l;
     leggiRisposte(l, c.byte);
     EXPECT_EQ(l.capacita.cellaLarghezzaPx, c.larghezza) << c.byte + 1;
@@ -156,8 +166,8 @@ TEST(Risposte, SpazzaturaLunga) {
 // (scartaFrammento).
 struct Sequenza {
   const char* nome;
-  bool rispostaAttesa;              // the query went out, DA1 not yet come
-  std::vector<std::string> pezzi;   // bytes, or "breve" / "lunga"
+  bool rispostaAttesa;             // the query went out, DA1 not yet come
+  std::vector<std::string> pezzi;  // bytes, or "breve" / "lunga"
   std::vector<std::string> tasti;
   bool da1 = false;
   friend void PrintTo(const Sequenza& s, std::ostream* os) { *os << s.nome; }

@@ -24,7 +24,8 @@ std::set<Pixel> accesiSulloSchermo() {
   const auto f = framebuffer();
   for (int y = 0; y < ALTEZZA; ++y)
     for (int x = 0; x < LARGHEZZA; ++x)
-      if (f[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)]) s.insert({x, y});
+      if (f[static_cast<std::size_t>(y) * LARGHEZZA + static_cast<std::size_t>(x)])
+        s.insert({x, y});
   return s;
 }
 
@@ -85,7 +86,8 @@ TEST_F(Testo, OttoPixelPerCarattereSenzaSfondo) {
   // The background already painted stays where the glyphs leave it unlit.
   const auto a = forma("A"), b = forma("B");
   setcolor(5);
-  for (int y = 200; y < 216; ++y) line(0, static_cast<std::int16_t>(y), 639, static_cast<std::int16_t>(y));
+  for (int y = 200; y < 216; ++y)
+    line(0, static_cast<std::int16_t>(y), 639, static_cast<std::int16_t>(y));
   setcolor(2);
   outtextxy(300, 204, "AB");
   for (int y = 200; y < 216; ++y)
@@ -100,9 +102,9 @@ TEST_F(Testo, OttoPixelPerCarattereSenzaSfondo) {
 TEST_F(Testo, AiMarginiSiVedeLaParteDentroLoSchermo) {
   const std::string t = "Wg_|";
   const auto intera = forma(t);
-  const std::pair<int, int> posizioni[] = {{-4, 200},  {636, 200}, {-20, -3}, {600, 476},
-                                           {635, 475}, {-31, 0},   {0, -7},   {-32768, -32768},
-                                           {32767, 32767}, {-32768, 100}, {100, 32767}};
+  const std::pair<int, int> posizioni[] = {
+      {-4, 200}, {636, 200},       {-20, -3},      {600, 476},    {635, 475},  {-31, 0},
+      {0, -7},   {-32768, -32768}, {32767, 32767}, {-32768, 100}, {100, 32767}};
   for (auto [px, py] : posizioni) {
     cleardevice();
     outtextxy(static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), t.c_str());
@@ -120,16 +122,19 @@ TEST_F(Testo, UnTestoLunghissimoSiFermaAlBordo) {
   outtextxy(-32768, 10, lungo.c_str());  // runs across the whole screen and past it
   outtextxy(10, 10, "");
   outtextxy(10, 10, nullptr);
-  for (int x = 0; x < LARGHEZZA; x += 8) EXPECT_EQ(pixel(x + 1, 10), 15) << x;  // every 'M''s left stem
+  for (int x = 0; x < LARGHEZZA; x += 8)
+    EXPECT_EQ(pixel(x + 1, 10), 15) << x;  // every 'M''s left stem
 }
 
 TEST_F(Testo, ByteNonStampabiliSonoCelleVuote) {
   EXPECT_EQ(forma("\x01\x7f\x80\xff\t"), std::set<Pixel>{});
-  EXPECT_EQ(forma("\xc3\xa8" "A"), [] {  // two bytes of UTF-8, then A in the third cell
-    std::set<Pixel> s;
-    for (auto [x, y] : forma("A")) s.insert({x + 16, y});
-    return s;
-  }());
+  EXPECT_EQ(forma("\xc3\xa8"
+                  "A"),
+            [] {  // two bytes of UTF-8, then A in the third cell
+              std::set<Pixel> s;
+              for (auto [x, y] : forma("A")) s.insert({x + 16, y});
+              return s;
+            }());
 }
 
 TEST_F(Testo, OgniScrittaVieneRicordataFinoAllaPulizia) {

@@ -26,7 +26,9 @@ std::string cifre(Caso& g, int quante) {
   return s;
 }
 
-std::string segno(Caso& g, int percentoNegativi) { return tra(g, 1, 100) <= percentoNegativi ? "-" : ""; }
+std::string segno(Caso& g, int percentoNegativi) {
+  return tra(g, 1, 100) <= percentoNegativi ? "-" : "";
+}
 
 // A decimal with the given whole and fractional digit counts.
 std::string decimale(Caso& g, int intere, int decimali) {
@@ -52,7 +54,8 @@ struct Forma {
   friend void PrintTo(const Forma& f, std::ostream* os) { *os << f.nome; }
 };
 
-Punti genera(Caso& g, int n, const std::function<std::pair<std::string, std::string>(Caso&, int)>& punto) {
+Punti genera(Caso& g, int n,
+             const std::function<std::pair<std::string, std::string>(Caso&, int)>& punto) {
   Punti p;
   for (int i = 0; i < n; ++i) p.push_back(punto(g, i));
   return p;
@@ -68,14 +71,16 @@ const Forma forme[] = {
     {"decimali",
      [](Caso& g) {
        return genera(g, tra(g, 2, 20), [](Caso& g, int) {
-         return std::pair{decimale(g, tra(g, 0, 3), tra(g, 1, 3)), decimale(g, tra(g, 1, 5), tra(g, 0, 2))};
+         return std::pair{decimale(g, tra(g, 0, 3), tra(g, 1, 3)),
+                          decimale(g, tra(g, 1, 5), tra(g, 0, 2))};
        });
      }},
     {"segniEGrandezze",
      [](Caso& g) {
        return genera(g, tra(g, 1, 15), [](Caso& g, int) {
          auto valore = [&] {
-           return segno(g, 40) + decimale(g, tra(g, 0, 2), tra(g, 0, 3)) + "e" + std::to_string(tra(g, -4, 6));
+           return segno(g, 40) + decimale(g, tra(g, 0, 2), tra(g, 0, 3)) + "e" +
+                  std::to_string(tra(g, -4, 6));
          };
          std::string x = valore();
          return std::pair{x, valore()};

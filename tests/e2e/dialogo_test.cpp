@@ -23,11 +23,14 @@ TEST(Dialogo, EsempioSvoltoSulTerminale) {
   const AltroCapo terminale(p);
   const termios prima = p.modoIniziale();
   // Each value is typed once its prompt is there, as a person would.
-  const std::string righe[] = {"1", "50", "1", "2", "70", "1", "3", "90", "1", "4", "110", "0", "30"};
+  const std::string righe[] = {"1",  "50", "1", "2",   "70", "1", "3",
+                               "90", "1",  "4", "110", "0",  "30"};
   std::string visto = "Acquisizione dati";
   int i = 0;
   for (const std::string& riga : righe) {
-    visto += i / 3 < 4 ? (i % 3 == 0 ? domandaX(i / 3) : i % 3 == 1 ? domandaY(i / 3) : domandaAncora)
+    visto += i / 3 < 4 ? (i % 3 == 0   ? domandaX(i / 3)
+                          : i % 3 == 1 ? domandaY(i / 3)
+                                       : domandaAncora)
                        : domandaPrezzo;
     ASSERT_TRUE(p.attendi(p.inUscita(visto))) << p.stdoutTesto();
     EXPECT_EQ(p.stdoutTesto(), visto);
@@ -116,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"prezzoNegativo", digitato(esempio, "-10"),
              testa + domande(0, 4) + domandaPrezzo + rapporto(modello(esempio, "-10"))},
         // An unreadable x or y is asked for again with the same prompt.
-        Caso{"xIlleggibile", "abc\n1\n50\n1\n2\n70\n0\n30\n",
-             testa + domandaX(0) + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
+        Caso{
+            "xIlleggibile", "abc\n1\n50\n1\n2\n70\n0\n30\n",
+            testa + domandaX(0) + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "30"))},
         Caso{"nanInfEsadecimale", "nan\ninf\n0x10\n1\n50\n1\n2\n70\n0\n30\n",
              testa + domandaX(0) + domandaX(0) + domandaX(0) + domande(0, 2) + domandaPrezzo +
                  rapporto(modello(dueDati, "30"))},
@@ -144,13 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"rispostaMenoPoiNumeroLungo", "1 50 1 2 70 - 32769\n", dueDatiEPrezzo("32769")},
         Caso{"rispostaSegnoPoiParola", "1 50 1 2 70 +x 9\n30\n", dueDatiEPrezzo("30", 2)},
         Caso{"prezzoIlleggibile", digitato(esempio, "trenta\n30"),
-             testa + domande(0, 4) + domandaPrezzo + domandaPrezzo + rapporto(modello(esempio, "30"))},
+             testa + domande(0, 4) + domandaPrezzo + domandaPrezzo +
+                 rapporto(modello(esempio, "30"))},
         // The end of input (Ctrl-D) ends the acquisition; the point whose x
         // was not read is not counted, and an unread price is 0.
         Caso{"fineAllaX", "1\n50\n1\n2\n70\n1\n\x04",
              testa + domande(0, 2) + domandaX(2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
         Caso{"fineAllaY", "1\n50\n1\n2\n70\n1\n3\n\x04",
-             testa + domande(0, 2) + domandaX(2) + domandaY(2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
+             testa + domande(0, 2) + domandaX(2) + domandaY(2) + domandaPrezzo +
+                 rapporto(modello(dueDati, "0"))},
         Caso{"fineAllaRisposta", "1\n50\n1\n2\n70\n\x04",
              testa + domande(0, 2) + domandaPrezzo + rapporto(modello(dueDati, "0"))},
         Caso{"fineAlPrezzo", "1\n50\n1\n2\n70\n0\n\x04",
@@ -160,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dialogo, PiuDiVentiPunti) {
   for (int n : {21, 25, 200}) {
     Punti punti;
-    for (int i = 0; i < n; ++i) punti.push_back({std::to_string(i * 0.5), std::to_string(i * 7 % 13 + 0.25)});
+    for (int i = 0; i < n; ++i)
+      punti.push_back({std::to_string(i * 0.5), std::to_string(i * 7 % 13 + 0.25)});
     const Atteso a = modello(punti, "9");
     ASSERT_EQ(a.err, "");
     prova::Processo p(daPipe(digitato(punti, "9"), false));
@@ -182,7 +189,8 @@ TEST(Dialogo, TrePuntiInPrecisioneEstesa) {
   prova::Processo p(daPipe(digitato(punti, "30"), false));
   p.attendi(p.finito(), 10s);
   EXPECT_EQ(p.stato(), 1);
-  EXPECT_NE(p.stdoutTesto().find("varianza = 0.666667 covarianza = 13.333333num. dati = 3"), std::string::npos);
+  EXPECT_NE(p.stdoutTesto().find("varianza = 0.666667 covarianza = 13.333333num. dati = 3"),
+            std::string::npos);
   EXPECT_EQ(p.stdoutTesto(), modello(punti, "30").out + erroreGrafico);
 }
 

@@ -27,8 +27,8 @@ enum class Esito { finestra, terminale };
 struct Caso {
   const char* nome;
   std::map<std::string, std::string> ambiente;  // DISPLAY: "X" for the live server
-  Esito conTerminale;  // what a run on a terminal shows
-  bool finestraSenzaTerminale;  // true: a window even with no terminal
+  Esito conTerminale;                           // what a run on a terminal shows
+  bool finestraSenzaTerminale;                  // true: a window even with no terminal
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -38,21 +38,31 @@ const Caso CASI[] = {
     {"dummy", {{"DISPLAY", "X"}, {"SDL_VIDEODRIVER", "dummy"}}, Esito::terminale, false},
     {"offscreen", {{"DISPLAY", "X"}, {"SDL_VIDEODRIVER", "offscreen"}}, Esito::terminale, false},
     {"evdev", {{"DISPLAY", "X"}, {"SDL_VIDEODRIVER", "evdev"}}, Esito::terminale, false},
-    {"dummyPoiOffscreen", {{"DISPLAY", "X"}, {"SDL_VIDEODRIVER", "dummy,offscreen"}},
-     Esito::terminale, false},
+    {"dummyPoiOffscreen",
+     {{"DISPLAY", "X"}, {"SDL_VIDEODRIVER", "dummy,offscreen"}},
+     Esito::terminale,
+     false},
     {"dummySenzaDisplay", {{"SDL_VIDEODRIVER", "dummy"}}, Esito::terminale, false},
     // A desktop driver among them is still taken.
     {"dummyPoiX11", {{"DISPLAY", "X"}, {"SDL_VIDEODRIVER", "dummy,X11"}}, Esito::finestra, true},
-    {"waylandFintoEX11", {{"DISPLAY", "X"}, {"WAYLAND_DISPLAY", "pareggio-nessuno"}},
-     Esito::finestra, true},
+    {"waylandFintoEX11",
+     {{"DISPLAY", "X"}, {"WAYLAND_DISPLAY", "pareggio-nessuno"}},
+     Esito::finestra,
+     true},
     {"waylandFintoPrimaDiX11",
-     {{"DISPLAY", "X"}, {"WAYLAND_DISPLAY", "pareggio-nessuno"}, {"SDL_VIDEODRIVER", "wayland,x11"}},
-     Esito::finestra, true},
+     {{"DISPLAY", "X"},
+      {"WAYLAND_DISPLAY", "pareggio-nessuno"},
+      {"SDL_VIDEODRIVER", "wayland,x11"}},
+     Esito::finestra,
+     true},
     {"waylandFintoSenzaX11", {{"WAYLAND_DISPLAY", "pareggio-nessuno"}}, Esito::terminale, false},
     {"waylandFintoScelto",
-     {{"WAYLAND_DISPLAY", "pareggio-nessuno"}, {"SDL_VIDEODRIVER", "wayland"}}, Esito::terminale,
+     {{"WAYLAND_DISPLAY", "pareggio-nessuno"}, {"SDL_VIDEODRIVER", "wayland"}},
+     Esito::terminale,
      false},
-    {"waylandAssolutoFinto", {{"WAYLAND_DISPLAY", "/nonexistent/wayland-0"}}, Esito::terminale,
+    {"waylandAssolutoFinto",
+     {{"WAYLAND_DISPLAY", "/nonexistent/wayland-0"}},
+     Esito::terminale,
      false},
 };
 

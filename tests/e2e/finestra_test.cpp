@@ -30,7 +30,6 @@ using namespace std::chrono_literals;
 const std::string& ESEMPIO = prova::ESEMPIO_DIGITATO;
 const std::string FINE_REPORT = "Premi un tasto per terminare\n";
 
-
 // A text property of a window as the server holds it: its type's name and
 // its bytes; the type is empty when the property is not there.
 struct Proprieta {
@@ -105,7 +104,8 @@ class FinestraE2e : public ::testing::Test {
 
   // Waits (bounded) until the window shows the picture; "" once it does.
   std::string attendiGrafico(prova::IdFinestra id, const prova::Immagine& rif, int k) {
-    return xvfb_->attendiCattura(id, [&](const prova::Immagine& img) { return prova::confrontaAScala(img, rif, k); });
+    return xvfb_->attendiCattura(
+        id, [&](const prova::Immagine& img) { return prova::confrontaAScala(img, rif, k); });
   }
 
   // The terminal's mode as the program found it and as it left it.

@@ -39,10 +39,8 @@ class Segnali : public testing::TestWithParam<Caso> {
   // Ctrl-C typed, or the signal sent; the program must end by it.
   void interrompi(prova::Processo& p) const {
     const Caso& c = GetParam();
-    if (c.daTastiera)
-      p.scrivi("\x03");
-    else
-      p.segnale(c.segnale);
+    if (c.daTastiera) p.scrivi("\x03");
+    else p.segnale(c.segnale);
     attendiMorte(p);
     p.attendi(p.finito(), 5s);
     EXPECT_EQ(p.stato(), 128 + c.segnale);
@@ -82,7 +80,8 @@ TEST_P(Segnali, DuranteIlGraficoNelTerminale) {
 
 INSTANTIATE_TEST_SUITE_P(Casi, Segnali,
                          testing::Values(Caso{"ctrlC", SIGINT, true}, Caso{"sigint", SIGINT, false},
-                                         Caso{"sigterm", SIGTERM, false}, Caso{"sighup", SIGHUP, false}),
+                                         Caso{"sigterm", SIGTERM, false},
+                                         Caso{"sighup", SIGHUP, false}),
                          [](const auto& info) { return info.param.nome; });
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "terminale_schermo.h"
 #include "processo.h"
+#include "terminale_schermo.h"
 #include "xvfb.h"
 
 namespace {

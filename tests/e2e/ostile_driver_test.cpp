@@ -47,7 +47,8 @@ TEST_P(DriverOstile, ErroreGraficoSenzaAttesa) {
   prova::Processo p(std::move(o));
   ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
   p.scrivi("x");
-  ASSERT_TRUE(p.attendi(p.inUscita(tasto))) << "opening the device did not come back:\n" << p.stdoutTesto();
+  ASSERT_TRUE(p.attendi(p.inUscita(tasto))) << "opening the device did not come back:\n"
+                                            << p.stdoutTesto();
   p.scrivi("y");
   p.attendi(p.finito(), 10s);
   EXPECT_EQ(p.stato(), 1);

@@ -74,17 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         Lunga{"xDiUnMilioneDiCifre", std::string(1'000'000, '7') + "\n50\n0\n30\n",
               "Acquisizione dati" + domandaX(0), "Floating point error: Overflow.\n", 1},
         Lunga{"yDiUnMilioneDiCifre", "1\n-" + std::string(1'000'000, '9') + "\n0\n30\n",
-              "Acquisizione dati" + domandaX(0) + domandaY(0), "Floating point error: Overflow.\n", 1},
+              "Acquisizione dati" + domandaX(0) + domandaY(0), "Floating point error: Overflow.\n",
+              1},
         // Leading zeros change nothing: the same run as the worked example.
         Lunga{"xConUnMilioneDiZeri", esempioCon(0, milioneDiZeri + "1"), transcrittoEsempio, "", 1},
-        Lunga{"yConUnMilioneDiZeri", esempioCon(4, milioneDiZeri + "70"), transcrittoEsempio, "", 1},
-        Lunga{"rispostaConUnMilioneDiZeri", esempioCon(2, milioneDiZeri + "1"), transcrittoEsempio, "", 1},
-        Lunga{"prezzoConUnMilioneDiZeri", esempioCon(12, milioneDiZeri + "30"), transcrittoEsempio, "",
+        Lunga{"yConUnMilioneDiZeri", esempioCon(4, milioneDiZeri + "70"), transcrittoEsempio, "",
               1},
+        Lunga{"rispostaConUnMilioneDiZeri", esempioCon(2, milioneDiZeri + "1"), transcrittoEsempio,
+              "", 1},
+        Lunga{"prezzoConUnMilioneDiZeri", esempioCon(12, milioneDiZeri + "30"), transcrittoEsempio,
+              "", 1},
         // A million zeros after the point: too small for a float, so 0,
         // silently, as any underflow.
         Lunga{"xSottoIlCampo", esempioCon(0, "0." + milioneDiZeri + "1"),
-              modello({{"0", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}}, "30").out + erroreGrafico,
+              modello({{"0", "50"}, {"2", "70"}, {"3", "90"}, {"4", "110"}}, "30").out +
+                  erroreGrafico,
               "", 1}),
     [](const auto& info) { return info.param.nome; });
 
@@ -99,20 +103,21 @@ TEST_P(TuttiIPunti, LaAcquisizioneFinisceAl32767esimo) {
   std::string testo = digitato(punti, "30");
   // The last point's answer: 0, or 1 to ask for one point more.
   const std::string ultima = "\n0\n30\n";
-  testo.replace(testo.size() - ultima.size(), ultima.size(), std::string("\n") + GetParam() + "\n30\n");
+  testo.replace(testo.size() - ultima.size(), ultima.size(),
+                std::string("\n") + GetParam() + "\n30\n");
 
   const Atteso a = modello(punti, "30");
   ASSERT_EQ(a.err, "");
   EXPECT_EQ(esegui(testo), 1);
   EXPECT_EQ(p_->stderrTesto(), "");
-  EXPECT_EQ(p_->stdoutTesto().find(domandaX(32767)), std::string::npos) << "a 32 768th point was asked for";
+  EXPECT_EQ(p_->stdoutTesto().find(domandaX(32767)), std::string::npos)
+      << "a 32 768th point was asked for";
   EXPECT_NE(p_->stdoutTesto().find("num. dati = 32767P.Eq"), std::string::npos);
   EXPECT_TRUE(p_->stdoutTesto() == a.out + erroreGrafico) << "the report differs from the model's";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ostile, TuttiIPunti, testing::Values("0", "1"),
-                         [](const auto& info) {
-                           return std::string(info.param) == "0" ? "ultimoPunto" : "unoInPiu";
-                         });
+INSTANTIATE_TEST_SUITE_P(Ostile, TuttiIPunti, testing::Values("0", "1"), [](const auto& info) {
+  return std::string(info.param) == "0" ? "ultimoPunto" : "unoInPiu";
+});
 
 }  // namespace

@@ -45,7 +45,8 @@ class Annotati : public ::testing::TestWithParam<Caso> {};
 TEST_P(Annotati, FedeliDoveNullaDiNuovo) {
   const Caso& c = GetParam();
   prova::CartellaTemporanea fedele, annotato;
-  ASSERT_EQ(prova::esegui({prova::programma("pareggio-png"), fedele.percorso()}, c.dialogo).stato, 0);
+  ASSERT_EQ(prova::esegui({prova::programma("pareggio-png"), fedele.percorso()}, c.dialogo).stato,
+            0);
   std::vector<std::string> argv{prova::programma("pareggio-png")};
   argv.insert(argv.end(), c.opzioni.begin(), c.opzioni.end());
   argv.push_back(annotato.percorso());
@@ -67,7 +68,8 @@ TEST_P(Annotati, FedeliDoveNullaDiNuovo) {
         if (nuovi.count(pb)) visti.insert(pb);
         const bool legenda = x <= 200 && y >= 114 && y <= 114 + 18 * 5 + 6;
         if (pa == pb || nuovi.count(pb) || legenda) continue;
-        if (++alterati <= 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << pa << " became " << pb;
+        if (++alterati <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << pa << " became " << pb;
       }
     EXPECT_EQ(alterati, 0);
     for (const int k : c.attesi[quale]) EXPECT_TRUE(visti.count(k)) << "no pixel of colour " << k;
@@ -78,11 +80,12 @@ const std::string ESEMPIO = "1\n52\n1\n2\n68\n1\n3\n91\n1\n4\n109\n1\n5\n131\n0\
 
 INSTANTIATE_TEST_SUITE_P(
     Tabella, Annotati,
-    ::testing::Values(
-        Caso{ESEMPIO, {"--banda"}, {{11, 7, 10}, {11, 5, 10}}},
-        Caso{ESEMPIO, {"--banda", "--livello", "0.5", "--prezzi", "25,35"}, {{11, 7, 10}, {11, 5, 10, 9}}},
-        Caso{ESEMPIO, {"--prezzi", "40"}, {{}, {9}}},
-        // Two points: no errors, so no band and no interval, only the range.
-        Caso{"1\n50\n1\n2\n70\n0\n30\n", {"--banda"}, {{10}, {10}}}));
+    ::testing::Values(Caso{ESEMPIO, {"--banda"}, {{11, 7, 10}, {11, 5, 10}}},
+                      Caso{ESEMPIO,
+                           {"--banda", "--livello", "0.5", "--prezzi", "25,35"},
+                           {{11, 7, 10}, {11, 5, 10, 9}}},
+                      Caso{ESEMPIO, {"--prezzi", "40"}, {{}, {9}}},
+                      // Two points: no errors, so no band and no interval, only the range.
+                      Caso{"1\n50\n1\n2\n70\n0\n30\n", {"--banda"}, {{10}, {10}}}));
 
 }  // namespace

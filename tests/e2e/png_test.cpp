@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "copia_programma.h"
+#include "device/core/vga16.h"
 #include "dialogo_modello.h"
 #include "immagine.h"
 #include "processo.h"
-#include "device/core/vga16.h"
 
 namespace {
 
@@ -166,7 +166,15 @@ struct Segno {
 using Grafico = std::vector<Segno>;
 
 Segno marcatore(long double x, long double y, int colore, std::string nome) {
-  return {Segno::Tipo::marcatore, colore, std::move(nome), std::trunc(x), std::trunc(y), 0, 0, true, {}};
+  return {Segno::Tipo::marcatore,
+          colore,
+          std::move(nome),
+          std::trunc(x),
+          std::trunc(y),
+          0,
+          0,
+          true,
+          {}};
 }
 
 void punto(Grafico& g, const Modello& m, float x, float y, int colore, const std::string& nome,
@@ -174,7 +182,8 @@ void punto(Grafico& g, const Modello& m, float x, float y, int colore, const std
   const long double cx = std::trunc(m.X(x)), cy = std::trunc(m.Y(y));
   g.push_back(marcatore(cx, cy, colore, nome));
   if (etichetta)
-    g.push_back({Segno::Tipo::testo, colore, nome + " label", cx + 5, cy + 5, 0, 0, true, etichetta});
+    g.push_back(
+        {Segno::Tipo::testo, colore, nome + " label", cx + 5, cy + 5, 0, 0, true, etichetta});
 }
 
 void segmento(Grafico& g, long double x0, long double y0, long double x1, long double y1,
@@ -194,14 +203,17 @@ void retta(Grafico& g, const Modello& m, float a, float b, int colore, const std
 }
 
 void assi(Grafico& g, const Modello& m) {
-  if (m.minY <= 0 && 0 <= m.maxY) segmento(g, m.X(m.minX), m.Y(0), m.X(m.maxX), m.Y(0), 6, "x axis");
-  if (m.minX <= 0 && 0 <= m.maxX) segmento(g, m.X(0), m.Y(m.minY), m.X(0), m.Y(m.maxY), 6, "y axis");
+  if (m.minY <= 0 && 0 <= m.maxY)
+    segmento(g, m.X(m.minX), m.Y(0), m.X(m.maxX), m.Y(0), 6, "x axis");
+  if (m.minX <= 0 && 0 <= m.maxX)
+    segmento(g, m.X(0), m.Y(m.minY), m.X(0), m.Y(m.maxY), 6, "y axis");
   punto(g, m, 0, 0, 6, "origin", "O");
 }
 
 void regressione(Grafico& g, const Modello& m) {
   const float a = f(static_cast<long double>(m.covarxy) / m.varx);
-  const float b = f(m.sy / static_cast<long double>(m.n) - (static_cast<long double>(a) * m.sx) / m.n);
+  const float b =
+      f(m.sy / static_cast<long double>(m.n) - (static_cast<long double>(a) * m.sx) / m.n);
   retta(g, m, a, b, 12, "cost line");
 }
 
@@ -209,16 +221,24 @@ void legenda(Grafico& g) {
   g.push_back({Segno::Tipo::cornice, 4, "legend frame", 0, 0, 200, 110, true, {}});
   g.push_back({Segno::Tipo::testo, 4, "legend title", 2, 2, 0, 0, true, "Legenda:"});
   const std::array<std::pair<int, const char*>, 5> voci{{{1, "Retta_dei_ricavi"},
-                                                          {2, "Retta_dei_costi"},
-                                                          {12, "Retta_di_regressione"},
-                                                          {4, "Dati_rilevati"},
-                                                          {3, "Punto_medio"}}};
+                                                         {2, "Retta_dei_costi"},
+                                                         {12, "Retta_di_regressione"},
+                                                         {4, "Dati_rilevati"},
+                                                         {3, "Punto_medio"}}};
   for (int i = 0; i < 5; ++i) {
     const auto [colore, testo] = voci[static_cast<std::size_t>(i)];
     const int yText = (i + 1) * 18 + 2;
-    g.push_back({Segno::Tipo::linea, colore, std::string(testo) + " sample", 2,
-                 static_cast<long double>(yText + 4), 19, static_cast<long double>(yText + 4), true, {}});
-    g.push_back({Segno::Tipo::testo, colore, testo, 24, static_cast<long double>(yText), 0, 0, true, testo});
+    g.push_back({Segno::Tipo::linea,
+                 colore,
+                 std::string(testo) + " sample",
+                 2,
+                 static_cast<long double>(yText + 4),
+                 19,
+                 static_cast<long double>(yText + 4),
+                 true,
+                 {}});
+    g.push_back({Segno::Tipo::testo, colore, testo, 24, static_cast<long double>(yText), 0, 0, true,
+                 testo});
   }
 }
 
@@ -305,7 +325,8 @@ void confronta(const Grafico& g, const Indici& im, const std::string& quale) {
         break;
       case Segno::Tipo::testo:
         for (std::size_t i = 0; i < s.testo.size(); ++i) {
-          const int cx = static_cast<int>(s.x0) + 8 * static_cast<int>(i), cy = static_cast<int>(s.y0);
+          const int cx = static_cast<int>(s.x0) + 8 * static_cast<int>(i),
+                    cy = static_cast<int>(s.y0);
           if (s.testo[i] == ' ' || Segno::fuori(cx, cy) || Segno::fuori(cx + 7, cy + 7)) continue;
           bool c = false;
           for (int y = cy; y < cy + 8; ++y)
@@ -325,9 +346,10 @@ void confronta(const Grafico& g, const Indici& im, const std::string& quale) {
           if (t < da + margine || t > a - margine) continue;
           // Where the ideal line is so near the edge that its pixel may
           // fall just off the screen, nothing must show.
-          const long double ideale = orizzontale
-              ? (s.x1 == s.x0 ? s.y0 : s.y0 + (t - s.x0) * ((s.y1 - s.y0) / (s.x1 - s.x0)))
-              : s.x0 + (t - s.y0) * ((s.x1 - s.x0) / (s.y1 - s.y0));
+          const long double ideale =
+              orizzontale
+                  ? (s.x1 == s.x0 ? s.y0 : s.y0 + (t - s.x0) * ((s.y1 - s.y0) / (s.x1 - s.x0)))
+                  : s.x0 + (t - s.y0) * ((s.x1 - s.x0) / (s.y1 - s.y0));
           const int minore = orizzontale ? H : W;
           if (ideale < 1.5L || ideale > minore - 2.5L) continue;
           bool c = false, sulloSchermo = false;
@@ -438,7 +460,9 @@ TEST(PareggioPng, CasiSpecialiComeDescritti) {
 // Generated dialogues: points near a cost line with noise, assorted prices.
 std::vector<Dialogo> generati() {
   std::mt19937 g(20240611u);
-  auto tra = [&](int a, int b) { return a + static_cast<int>(g() % static_cast<unsigned>(b - a + 1)); };
+  auto tra = [&](int a, int b) {
+    return a + static_cast<int>(g() % static_cast<unsigned>(b - a + 1));
+  };
   std::vector<Dialogo> ds;
   while (ds.size() < 24) {
     Dialogo d;
@@ -489,9 +513,12 @@ struct Tratto {
 };
 std::vector<Tratto> trattiObliqui(const std::string& svg) {
   std::vector<Tratto> r;
-  const std::regex linea(R"re(<line x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linea); it != std::sregex_iterator(); ++it) {
-    const Tratto t{std::stold((*it)[1]), std::stold((*it)[2]), std::stold((*it)[3]), std::stold((*it)[4])};
+  const std::regex linea(
+      R"re(<line x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linea); it != std::sregex_iterator();
+       ++it) {
+    const Tratto t{std::stold((*it)[1]), std::stold((*it)[2]), std::stold((*it)[3]),
+                   std::stold((*it)[4])};
     if (t.x1 != t.x2 && t.y1 != t.y2) r.push_back(t);
   }
   return r;
@@ -530,8 +557,8 @@ void confrontaSvg(const std::string& svg, const std::string& png, const std::str
       bool vicino = false;
       for (const auto& t : obliqui) vicino = vicino || distanza(t, x, y) <= 1.5L;
       if (!vicino && ++fuori <= 10)
-        ADD_FAILURE() << "pixel " << x << "," << y << ": PNG " << (*a)(x, y) << ", SVG " << (*b)(x, y)
-                      << ", far from any slanted line";
+        ADD_FAILURE() << "pixel " << x << "," << y << ": PNG " << (*a)(x, y) << ", SVG "
+                      << (*b)(x, y) << ", far from any slanted line";
     }
   EXPECT_EQ(fuori, 0);
   // One pixel aside is the exception along a line, not the rule: at most
@@ -564,7 +591,8 @@ TEST(PareggioPng, SvgComeIlPng) {
 
 TEST(PareggioPng, SoloSvg) {
   prova::CartellaTemporanea dir;
-  const auto e = esegui({prova::programma("pareggio-png"), "--solo-svg", dir.percorso()}, ESEMPIO.testo());
+  const auto e =
+      esegui({prova::programma("pareggio-png"), "--solo-svg", dir.percorso()}, ESEMPIO.testo());
   ASSERT_EQ(e.stato, 0) << e.err;
   auto nomi = fileIn(dir.percorso());
   std::sort(nomi.begin(), nomi.end());
@@ -599,14 +627,18 @@ struct TestoSvg {
 };
 std::vector<TestoSvg> testiSvg(const std::string& svg) {
   std::vector<TestoSvg> r;
-  const std::regex testo(R"re(<path fill="#[0-9a-f]{6}" d="([^"]*)"><title>([^<]*)</title></path>)re");
+  const std::regex testo(
+      R"re(<path fill="#[0-9a-f]{6}" d="([^"]*)"><title>([^<]*)</title></path>)re");
   const std::regex mossa(R"(M(-?\d+) (-?\d+)h(\d+))");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), testo); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), testo); it != std::sregex_iterator();
+       ++it) {
     const std::string d = (*it)[1];
     TestoSvg t{(*it)[2], W, H, -1, -1};
-    for (auto m = std::sregex_iterator(d.begin(), d.end(), mossa); m != std::sregex_iterator(); ++m) {
+    for (auto m = std::sregex_iterator(d.begin(), d.end(), mossa); m != std::sregex_iterator();
+         ++m) {
       const int x = std::stoi((*m)[1]), y = std::stoi((*m)[2]), n = std::stoi((*m)[3]);
-      t.x0 = std::min(t.x0, x), t.x1 = std::max(t.x1, x + n - 1), t.y0 = std::min(t.y0, y), t.y1 = std::max(t.y1, y);
+      t.x0 = std::min(t.x0, x), t.x1 = std::max(t.x1, x + n - 1), t.y0 = std::min(t.y0, y),
+      t.y1 = std::max(t.y1, y);
     }
     r.push_back(t);
   }
@@ -640,13 +672,14 @@ void testiSeparati(const std::vector<TestoSvg>& testi) {
   for (std::size_t i = 0; i < testi.size(); ++i) {
     const TestoSvg& a = testi[i];
     if (propria(a.testo)) continue;
-    EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 < W && a.y1 < H) << "\"" << a.testo << "\" leaves the picture";
+    EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 < W && a.y1 < H)
+        << "\"" << a.testo << "\" leaves the picture";
     EXPECT_FALSE(a.x0 <= 200 && a.y0 <= 110) << "\"" << a.testo << "\" in the legend";
     for (std::size_t j = 0; j < testi.size(); ++j) {
       if (j == i || (j < i && !propria(testi[j].testo))) continue;
-      EXPECT_FALSE(siToccano(a, testi[j])) << "\"" << a.testo << "\" at " << a.x0 << "," << a.y0
-                                           << " over \"" << testi[j].testo << "\" at " << testi[j].x0
-                                           << "," << testi[j].y0;
+      EXPECT_FALSE(siToccano(a, testi[j]))
+          << "\"" << a.testo << "\" at " << a.x0 << "," << a.y0 << " over \"" << testi[j].testo
+          << "\" at " << testi[j].x0 << "," << testi[j].y0;
     }
   }
 }
@@ -660,19 +693,22 @@ void verificaScala(const Dialogo& d) {
   ASSERT_TRUE(m);
   prova::CartellaTemporanea semplice, scala;
   ASSERT_EQ(esegui({prova::programma("pareggio-png"), semplice.percorso()}, d.testo()).stato, 0);
-  const auto e = esegui({prova::programma("pareggio-png"), "--scala", "--svg", scala.percorso()}, d.testo());
+  const auto e =
+      esegui({prova::programma("pareggio-png"), "--scala", "--svg", scala.percorso()}, d.testo());
   ASSERT_EQ(e.stato, 0) << e.err;
   // The break-even label, with its coordinates in the report's digits, lies
   // inside the picture and out of the legend.
   char atteso[96];
-  std::snprintf(atteso, sizeof atteso, "PEq (%.2f, %.2f)", static_cast<double>(m->xEq), static_cast<double>(m->yEq));
+  std::snprintf(atteso, sizeof atteso, "PEq (%.2f, %.2f)", static_cast<double>(m->xEq),
+                static_cast<double>(m->yEq));
   int x0 = W, x1 = -1, y0 = H, y1 = -1;
   for (const TestoSvg& t : testiSvg(leggiFile(scala.percorso() + "/grafico2.svg")))
     if (t.testo == atteso) x0 = t.x0, x1 = t.x1, y0 = t.y0, y1 = t.y1;
   ASSERT_GE(x1, 0) << atteso;
   for (const int quale : {1, 2}) {
     SCOPED_TRACE("chart " + std::to_string(quale));
-    const auto testi = testiSvg(leggiFile(scala.percorso() + "/grafico" + std::to_string(quale) + ".svg"));
+    const auto testi =
+        testiSvg(leggiFile(scala.percorso() + "/grafico" + std::to_string(quale) + ".svg"));
     testiSeparati(testi);
     const std::string nome = "/grafico" + std::to_string(quale) + ".png";
     std::string errore;
@@ -680,7 +716,8 @@ void verificaScala(const Dialogo& d) {
     ASSERT_TRUE(a) << errore;
     const auto b = leggiGrafico(scala.percorso() + nome, errore);
     ASSERT_TRUE(b) << errore;
-    const int pqx = static_cast<int>(std::trunc(m->X(m->xEq))), pqy = static_cast<int>(std::trunc(m->Y(m->yEq)));
+    const int pqx = static_cast<int>(std::trunc(m->X(m->xEq))),
+              pqy = static_cast<int>(std::trunc(m->Y(m->yEq)));
     int alterati = 0;
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
@@ -688,9 +725,11 @@ void verificaScala(const Dialogo& d) {
         if (pa == pb || pb == 6 || pb == 8) continue;
         // Chart 2's "PEq" moves with its coordinates.
         const bool nellEtichetta = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-        const bool inQuellaDiPrima = x >= pqx + 5 && x < pqx + 5 + 24 && y >= pqy + 5 && y < pqy + 13;
+        const bool inQuellaDiPrima =
+            x >= pqx + 5 && x < pqx + 5 + 24 && y >= pqy + 5 && y < pqy + 13;
         if (quale == 2 && (pa == 3 || pb == 3) && (nellEtichetta || inQuellaDiPrima)) continue;
-        if (++alterati <= 10) ADD_FAILURE() << "pixel " << x << "," << y << ": " << pa << " became " << pb;
+        if (++alterati <= 10)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << pa << " became " << pb;
       }
     EXPECT_EQ(alterati, 0);
 
@@ -713,7 +752,8 @@ void verificaScala(const Dialogo& d) {
     const auto segnati = [&](const std::vector<long double>& valori, bool orizzontale) {
       int segni = 0;
       for (const long double v : valori) {
-        const int p = static_cast<int>(std::trunc(orizzontale ? m->X(static_cast<float>(v)) : m->Y(static_cast<float>(v))));
+        const int p = static_cast<int>(
+            std::trunc(orizzontale ? m->X(static_cast<float>(v)) : m->Y(static_cast<float>(v))));
         const int x = orizzontale ? p : colonna, y = orizzontale ? riga : p;
         const bool c = orizzontale ? (*b)(x, y - 2) == 6 && (*b)(x, y + 2) == 6
                                    : (*b)(x - 2, y) == 6 && (*b)(x + 2, y) == 6;
@@ -724,8 +764,10 @@ void verificaScala(const Dialogo& d) {
     };
     for (const bool orizzontale : {true, false}) {
       bool passo = false;
-      for (const auto& valori : orizzontale ? tx : ty) passo = passo || segnati(valori, orizzontale);
-      EXPECT_TRUE(passo) << (orizzontale ? "x" : "y") << " axis: no step whose every tick is marked";
+      for (const auto& valori : orizzontale ? tx : ty)
+        passo = passo || segnati(valori, orizzontale);
+      EXPECT_TRUE(passo) << (orizzontale ? "x" : "y")
+                         << " axis: no step whose every tick is marked";
     }
   }
   EXPECT_GE(x0, 0);
@@ -738,31 +780,32 @@ void verificaScala(const Dialogo& d) {
 }
 
 // esempi/venti_negativi.txt: the y axis's top under the legend.
-const Dialogo VENTI{{{"-4", "-62.5"}, {"-3", "-38"}, {"-2", "-9.5"}, {"-1", "14"}, {"0", "41.5"},
-                     {"1", "63"}, {"2", "92.5"}, {"3", "113"}, {"4", "139.5"}, {"5", "162"},
-                     {"6", "190"}, {"7", "213.5"}, {"8", "238"}, {"9", "262.5"}, {"10", "291"},
-                     {"11", "312"}, {"12", "339.5"}, {"13", "361"}, {"14", "389"}, {"15", "412.5"}},
-                    "40"};
+const Dialogo VENTI{
+    {{"-4", "-62.5"}, {"-3", "-38"},   {"-2", "-9.5"}, {"-1", "14"},   {"0", "41.5"},
+     {"1", "63"},     {"2", "92.5"},   {"3", "113"},   {"4", "139.5"}, {"5", "162"},
+     {"6", "190"},    {"7", "213.5"},  {"8", "238"},   {"9", "262.5"}, {"10", "291"},
+     {"11", "312"},   {"12", "339.5"}, {"13", "361"},  {"14", "389"},  {"15", "412.5"}},
+    "40"};
 // Costs near 10^8: numbers of eight characters, ten to an axis, the
 // origin at the top right.
-const Dialogo CENTO_MILIONI{{{"1", "100000001"}, {"2", "100000031"}, {"3", "100000061"}, {"4", "100000092"}},
-                            "30"};
+const Dialogo CENTO_MILIONI{
+    {{"1", "100000001"}, {"2", "100000031"}, {"3", "100000061"}, {"4", "100000092"}}, "30"};
 // Each x a new minimum: the maximum is the break-even point's alone.
 const Dialogo DECRESCENTI{{{"-2", "5"}, {"-3", "10"}, {"-4", "20"}}, "-3"};
 
 class Scala : public ::testing::TestWithParam<Dialogo> {};
 TEST_P(Scala, FedeleSottoLaScala) { verificaScala(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PareggioPng, Scala,
-                         ::testing::Values(ESEMPIO, A_DESTRA_IN_ALTO, A_DESTRA, IN_ALTO, SPECIALI[0],
-                                           SPECIALI[1], SPECIALI[2], SPECIALI[3], VENTI,
-                                           CENTO_MILIONI, DECRESCENTI));
+                         ::testing::Values(ESEMPIO, A_DESTRA_IN_ALTO, A_DESTRA, IN_ALTO,
+                                           SPECIALI[0], SPECIALI[1], SPECIALI[2], SPECIALI[3],
+                                           VENTI, CENTO_MILIONI, DECRESCENTI));
 
 // With --banda the scale keeps clear of the added legend too, which is
 // drawn over it, below the chart's own.
 TEST(PareggioPng, ScalaConLeBande) {
   prova::CartellaTemporanea dir;
-  const auto e = esegui({prova::programma("pareggio-png"), "--scala", "--banda", "--prezzi", "30,35,45",
-                         "--solo-svg", dir.percorso()},
+  const auto e = esegui({prova::programma("pareggio-png"), "--scala", "--banda", "--prezzi",
+                         "30,35,45", "--solo-svg", dir.percorso()},
                         VENTI.testo());
   ASSERT_EQ(e.stato, 0) << e.err;
   for (const char* n : {"/grafico1.svg", "/grafico2.svg"}) {
@@ -841,8 +884,7 @@ TEST(PareggioPng, IGuastiComeIlProgrammaENessunFile) {
   }
   // The zero-height extent faults only after the whole report.
   prova::CartellaTemporanea dir;
-  const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()},
-                        casi[2].d.testo());
+  const auto e = esegui({prova::programma("pareggio-png"), dir.percorso()}, casi[2].d.testo());
   EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n")) << e.out;
 }
 
@@ -854,8 +896,9 @@ TEST(PareggioPng, SenzaFileDelDriver) {
   prova::copiaProgramma("pareggio-png", programma, cwd.percorso() + "/dati");
   const auto e = esegui({programma, dir.percorso()}, ESEMPIO.testo(), cwd.percorso());
   EXPECT_EQ(e.stato, 1);
-  EXPECT_TRUE(e.out.ends_with("Premi un tasto per terminare\n"
-                              "Errore grafico: Device driver file not found (vga16.drv)\n"))
+  EXPECT_TRUE(
+      e.out.ends_with("Premi un tasto per terminare\n"
+                      "Errore grafico: Device driver file not found (vga16.drv)\n"))
       << e.out;
   EXPECT_TRUE(fileIn(dir.percorso()).empty());
 }

@@ -58,9 +58,9 @@ std::vector<std::string> opzioniTutte(const fs::path& d) {
 TEST(PareggioPngOpzioni, TutteInsieme) {
   prova::CartellaTemporanea dir;
   const fs::path d = dir.percorso();
-  const auto e = esegui({"--scala", "--svg", "--json", (d / "r.json").string(), "--livello", "0.9",
-                         d.string()},
-                        ESEMPIO);
+  const auto e = esegui(
+      {"--scala", "--svg", "--json", (d / "r.json").string(), "--livello", "0.9", d.string()},
+      ESEMPIO);
   ASSERT_EQ(e.stato, 0) << e.err;
   EXPECT_EQ(e.err, "");
   const auto m = contenuto(d);
@@ -122,9 +122,11 @@ TEST(PareggioPngOpzioni, UsoSbagliato) {
       {{"--json", d + "/r.json", d, "--livello"}, "l'opzione '--livello' richiede un argomento"},
       {{"--json", "", d}, "l'opzione '--json' richiede il nome di un file, non ''"},
       {{"--json", d + "/", d}, "l'opzione '--json' richiede il nome di un file, non '" + d + "/'"},
-      {{"--livello", "0.9", d}, "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'"},
+      {{"--livello", "0.9", d},
+       "l'opzione '--livello' vale solo con '--json', '--csv' o '--banda'"},
       {{"--svg", "--solo-svg", d}, "le opzioni '--svg' e '--solo-svg' si escludono a vicenda"},
-      {{"--solo-svg", "--scala", "--svg", d}, "le opzioni '--svg' e '--solo-svg' si escludono a vicenda"},
+      {{"--solo-svg", "--scala", "--svg", d},
+       "le opzioni '--svg' e '--solo-svg' si escludono a vicenda"},
       {{}, "manca la cartella dei grafici"},
       {{"--scala"}, "manca la cartella dei grafici"},
       {{d, d}, "argomento in più '" + d + "': la cartella è una sola"},
@@ -160,12 +162,16 @@ TEST(PareggioPngOpzioni, GuastiConOgniOpzione) {
       {"1\n-1\n1\n2\n-1\n0\n1\n", "Floating point error: Domain.\n"},
   };
   for (const std::vector<std::string>& opzioni :
-       {std::vector<std::string>{"--scala"}, {"--svg"}, {"--solo-svg"}, {"--json", "@/r.json"},
+       {std::vector<std::string>{"--scala"},
+        {"--svg"},
+        {"--solo-svg"},
+        {"--json", "@/r.json"},
         {"--scala", "--svg", "--json", "@/r.json", "--livello", "0.5"}})
     for (const auto& [ingresso, messaggio] : guasti) {
       prova::CartellaTemporanea dir;
       std::vector<std::string> argv;
-      for (const auto& o : opzioni) argv.push_back(o.starts_with("@") ? dir.percorso() + o.substr(1) : o);
+      for (const auto& o : opzioni)
+        argv.push_back(o.starts_with("@") ? dir.percorso() + o.substr(1) : o);
       argv.push_back(dir.percorso());
       SCOPED_TRACE(argv[0] + " " + messaggio);
       const auto e = esegui(argv, ingresso);
@@ -180,9 +186,10 @@ TEST(PareggioPngOpzioni, GuastiConOgniOpzione) {
 TEST(PareggioPngCartella, ProcDiceCosaNonVa) {
   const auto e = esegui({"/proc"}, ESEMPIO);
   EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(e.err,
-            "pareggio-png: /proc: in questa cartella non si possono creare file (il suo file system "
-            "non ne accetta)\n");
+  EXPECT_EQ(
+      e.err,
+      "pareggio-png: /proc: in questa cartella non si possono creare file (il suo file system "
+      "non ne accetta)\n");
   EXPECT_EQ(e.out, "");
 }
 
@@ -199,7 +206,8 @@ TEST(PareggioPngCartella, NonUnFileAllaDestinazione) {
          fs::create_directory(p);
          std::ofstream(p / "dentro") << "x";
        }},
-      {"grafico2.png", "una FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"grafico2.png", "una FIFO",
+       [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
       {"grafico2.svg", "una cartella", [](const fs::path& p) { fs::create_directory(p); }},
       {"r.json", "una cartella", [](const fs::path& p) { fs::create_directory(p); }},
       {"grafico1.png", "un dispositivo a caratteri",

@@ -96,7 +96,8 @@ class Terminale : public testing::Test {
   // Waits until the chart is written whole (its last part, then its end
   // after that), then takes what came.
   std::string grafico(std::string_view ultimo, std::string_view fine) {
-    if (!p_->attendi(p_->alTerminale(std::string(ultimo), std::string(fine)))) ADD_FAILURE() << "no chart";
+    if (!p_->attendi(p_->alTerminale(std::string(ultimo), std::string(fine))))
+      ADD_FAILURE() << "no chart";
     return p_->prendiTerminale();
   }
   std::string sixel() { return grafico("\x1bP", "\x1b\\"); }
@@ -195,8 +196,10 @@ void verificaSimboli(const std::string& s, int colonne, int righe) {
   for (const char* t : {"Legenda:", "Retta_dei_ricavi", "Retta_dei_costi", "Retta_di_regressione",
                         "Dati_rilevati", "Punto_medio", "O"})
     EXPECT_NE(tutto.find(t), std::string::npos) << t << "\n" << tutto;
-  EXPECT_TRUE(tutto.find("\u2580") != std::string::npos || tutto.find("\u2584") != std::string::npos)
-      << "no block symbols\n" << tutto;
+  EXPECT_TRUE(tutto.find("\u2580") != std::string::npos ||
+              tutto.find("\u2584") != std::string::npos)
+      << "no block symbols\n"
+      << tutto;
   EXPECT_EQ(s.find("\x1bP"), std::string::npos) << "sixel sent to a plain terminal";
   EXPECT_EQ(s.find("\x1b_Ga=T"), std::string::npos) << "kitty image sent to a plain terminal";
 }
@@ -315,10 +318,13 @@ int ansi(const pareggio::Tavolozza&, int i) {
   return A[i];
 }
 int xterm256(const pareggio::Tavolozza&, int i) {
-  static constexpr int X[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  static constexpr int X[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                240, 63, 83, 87, 203, 207, 227, 231};
   return X[i];
 }
-int vero(const pareggio::Tavolozza& t, int i) { return schermo::rgb(t[static_cast<std::size_t>(i)]); }
+int vero(const pareggio::Tavolozza& t, int i) {
+  return schermo::rgb(t[static_cast<std::size_t>(i)]);
+}
 
 const Profondita PROFONDITA[] = {
     {"ansi", {{"TERM", "xterm"}, {"COLORTERM", ""}}, ansi},
@@ -387,8 +393,8 @@ struct Simboli {
 };
 
 std::string nome(const Simboli& c) {
-  return std::string(c.dialogo->nome) + "_" + std::to_string(c.colonne) + "x" + std::to_string(c.righe) +
-         "_" + c.profondita->nome;
+  return std::string(c.dialogo->nome) + "_" + std::to_string(c.colonne) + "x" +
+         std::to_string(c.righe) + "_" + c.profondita->nome;
 }
 
 void PrintTo(const Simboli& c, std::ostream* o) { *o << nome(c); }
@@ -440,7 +446,10 @@ TEST_P(SimboliVeri, LegendaEMarcatoriDiconoIlVero) {
     return std::pair{pareggio::xToScreen(x) * c.colonne / pareggio::LARGHEZZA,
                      pareggio::yToScreen(y) * c.righe / pareggio::ALTEZZA};
   };
-  struct Voce { const char* testo; int colore; };
+  struct Voce {
+    const char* testo;
+    int colore;
+  };
   const Voce voci[] = {{"Legenda:", 4},        {"Retta_dei_ricavi", 1},
                        {"Retta_dei_costi", 2}, {"Retta_di_regressione", 12},
                        {"Dati_rilevati", 4},   {"Punto_medio", 3}};

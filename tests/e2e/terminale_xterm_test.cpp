@@ -55,8 +55,9 @@ class Xterm {
         const std::string& risposte = ESEMPIO) {
     const std::string ingresso = dir_.percorso() + "/dialogo";
     std::ofstream(ingresso) << risposte;
-    const std::string comando = "cd '" + prova::cartellaBin() + "' && env -u DISPLAY ./pareggio < '" +
-                                ingresso + "'; echo $? > '" + stato() + "'";
+    const std::string comando = "cd '" + prova::cartellaBin() +
+                                "' && env -u DISPLAY ./pareggio < '" + ingresso + "'; echo $? > '" +
+                                stato() + "'";
     std::vector<std::string> a = {"xterm", "-ti", "vt340", "-title", TITOLO};
     a.insert(a.end(), opzioni.begin(), opzioni.end());
     for (const char* c : {"-e", "sh", "-c"}) a.emplace_back(c);
@@ -77,10 +78,12 @@ class Xterm {
   }
   bool avviato() const { return pid_ > 0; }
   bool finito(std::chrono::milliseconds limite) {
-    return prova::attendi([this] {
-      if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
-      return pid_ < 0;
-    }, limite);
+    return prova::attendi(
+        [this] {
+          if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+          return pid_ < 0;
+        },
+        limite);
   }
   // Waits until pareggio has ended, for an xterm that stays open after it
   // (-hold).
@@ -117,15 +120,18 @@ int diversiA(const prova::Immagine& w, const pareggio::Fotogramma& f, int ox, in
 // border); the count of differing pixels there, or -1 if never shown.
 int attendiGrafico(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Fotogramma& f) {
   int diversi = -1;
-  x.attendiCattura(id, [&](const prova::Immagine& w) -> std::string {
-    for (int oy = 0; oy <= 12; ++oy)
-      for (int ox = 0; ox <= 12; ++ox)
-        if (diversiA(w, f, ox, oy, 7) == 0) {
-          diversi = diversiA(w, f, ox, oy, 1);
-          return "";
-        }
-    return "not shown";
-  }, 15s);
+  x.attendiCattura(
+      id,
+      [&](const prova::Immagine& w) -> std::string {
+        for (int oy = 0; oy <= 12; ++oy)
+          for (int ox = 0; ox <= 12; ++ox)
+            if (diversiA(w, f, ox, oy, 7) == 0) {
+              diversi = diversiA(w, f, ox, oy, 1);
+              return "";
+            }
+        return "not shown";
+      },
+      15s);
   return diversi;
 }
 
@@ -236,9 +242,8 @@ void controllaRidotto(prova::Xvfb& x, prova::IdFinestra id, const pareggio::Foto
 TEST_P(XtermDimensioni, Vt340IlGraficoEntraIntero) {
   const auto [colonne, righe] = GetParam();
   prova::Xvfb x(1920, 1200);
-  Xterm t(x.display(),
-          {"-geometry", std::to_string(colonne) + "x" + std::to_string(righe) + "+0+0", "-bg", "black",
-           "-fg", "white"});
+  Xterm t(x.display(), {"-geometry", std::to_string(colonne) + "x" + std::to_string(righe) + "+0+0",
+                        "-bg", "black", "-fg", "white"});
   ASSERT_TRUE(t.avviato()) << "xterm did not start";
   const auto id = x.attendiFinestra(TITOLO, 15s);
   ASSERT_TRUE(id) << "no xterm window";
@@ -355,10 +360,11 @@ TEST(Xterm, IlRapportoRestaNelloScorrimento) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dimensioni, XtermDimensioni,
-                         testing::Values(Dimensione{80, 24}, Dimensione{100, 30}, Dimensione{132, 43},
-                                         Dimensione{200, 60}),
+                         testing::Values(Dimensione{80, 24}, Dimensione{100, 30},
+                                         Dimensione{132, 43}, Dimensione{200, 60}),
                          [](const auto& i) {
-                           return std::to_string(i.param.colonne) + "x" + std::to_string(i.param.righe);
+                           return std::to_string(i.param.colonne) + "x" +
+                                  std::to_string(i.param.righe);
                          });
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(FaseTestuale, FineIngressoDopoIlPuntoLoConta) {
 
 TEST_F(FaseTestuale, OltreVentiPunti) {
   std::string testo;
-  for (int i = 0; i < 25; ++i) testo += std::to_string(i) + " " + std::to_string(3 * i + 7) + " 1\n";
+  for (int i = 0; i < 25; ++i)
+    testo += std::to_string(i) + " " + std::to_string(3 * i + 7) + " 1\n";
   StatoRun s = esegui(testo + "0 7 0\n10\n");
   EXPECT_EQ(s.numDati, 26);
   ASSERT_EQ(s.dati.size(), 26u);
@@ -91,7 +92,8 @@ TEST_F(FaseTestuale, SiFermaA32767Punti) {
   // Every answer asks for more; after the 32767th point the acquisition
   // ends anyway and the next value is the price.
   std::string testo;
-  for (int i = 0; i < MAX_DATI; ++i) testo += std::to_string(i % 2) + " " + std::to_string(i % 3) + " 1\n";
+  for (int i = 0; i < MAX_DATI; ++i)
+    testo += std::to_string(i % 2) + " " + std::to_string(i % 3) + " 1\n";
   StatoRun s = esegui(testo + "5\n");
   EXPECT_EQ(s.numDati, MAX_DATI);
   EXPECT_EQ(s.dati.size(), static_cast<std::size_t>(MAX_DATI));

@@ -44,45 +44,47 @@ void verifica(const Caso<T>& c, Lettura (*leggi)(T&), T prima) {
 using CasoReale = Caso<float>;
 class LetturaReale : public testing::TestWithParam<CasoReale> {};
 
-TEST_P(LetturaReale, ConsumaQuantoLaLetturaFormattata) { verifica(GetParam(), leggiReale, -12345.0f); }
+TEST_P(LetturaReale, ConsumaQuantoLaLetturaFormattata) {
+  verifica(GetParam(), leggiReale, -12345.0f);
+}
 
 const std::string zeri(70, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, LetturaReale,
-    testing::Values(
-        CasoReale{"intero", "7\n", Lettura::letto, 7, "\n"},
-        CasoReale{"decimale", "1.5 x", Lettura::letto, 1.5f, " x"},
-        CasoReale{"virgolaDecimale", "1,5\n", Lettura::letto, 1, ",5\n"},
-        CasoReale{"spaziEdEsponente", "  \n\t-2.25e2;", Lettura::letto, -225, ";"},
-        CasoReale{"segnoEPunto", "+.5", Lettura::letto, 0.5f, ""},
-        CasoReale{"puntoFinale", "5.\n", Lettura::letto, 5, "\n"},
-        CasoReale{"esponenteNegativo", "2E-3 ", Lettura::letto, 0.002f, " "},
-        CasoReale{"arrotondatoAlPari", "16777217", Lettura::letto, 16777216, ""},
-        CasoReale{"setteCifre", "-9999999\n", Lettura::letto, -9999999, "\n"},
-        CasoReale{"zeriInTesta", "+0001234567 ", Lettura::letto, 1234567, " "},
-        CasoReale{"ottoCifre", "12345679", Lettura::letto, 12345679, ""},
-        CasoReale{"decimo", "0.1", Lettura::letto, 0.1f, ""},
-        CasoReale{"underflow", "1e-50", Lettura::letto, 0, ""},
-        CasoReale{"massimo", "3.4028235e38", Lettura::letto, std::numeric_limits<float>::max(), ""},
-        CasoReale{"cifreLunghe", "1" + zeri + "e-70 ", Lettura::letto, 1, " "},
-        CasoReale{"decimaliLunghi", "0." + zeri + "1e71", Lettura::letto, 1, ""},
-        // A sign or point that starts no number is consumed; what follows stays.
-        CasoReale{"segnoSolo", "-x", Lettura::illeggibile, 0, "x"},
-        CasoReale{"puntoSolo", ".x", Lettura::illeggibile, 0, "x"},
-        CasoReale{"segnoPunto", "-.y", Lettura::illeggibile, 0, "y"},
-        CasoReale{"parola", "abc\n", Lettura::illeggibile, 0, "abc\n"},
-        CasoReale{"esponenteVuoto", "1ex", Lettura::illeggibile, 0, "x"},
-        CasoReale{"esponenteSegno", "1e+\n", Lettura::illeggibile, 0, "\n"},
-        // Forms this C library's "%f" would take and leggiReale refuses.
-        CasoReale{"nan", "nan", Lettura::illeggibile, 0, "nan"},
-        CasoReale{"infinito", "-inf", Lettura::illeggibile, 0, "inf"},
-        CasoReale{"infinity", "infinity", Lettura::illeggibile, 0, "infinity"},
-        CasoReale{"esadecimale", "0x10", Lettura::illeggibile, 0, "10"},
-        CasoReale{"esadecimaleNegativo", "-0X1p3", Lettura::illeggibile, 0, "1p3"},
-        CasoReale{"nonEsadecimale", "00x1", Lettura::letto, 0, "x1"},
-        CasoReale{"vuoto", "", Lettura::fineIngresso, 0, ""},
-        CasoReale{"soloSpazi", "  \n \n", Lettura::fineIngresso, 0, ""}),
+    testing::Values(CasoReale{"intero", "7\n", Lettura::letto, 7, "\n"},
+                    CasoReale{"decimale", "1.5 x", Lettura::letto, 1.5f, " x"},
+                    CasoReale{"virgolaDecimale", "1,5\n", Lettura::letto, 1, ",5\n"},
+                    CasoReale{"spaziEdEsponente", "  \n\t-2.25e2;", Lettura::letto, -225, ";"},
+                    CasoReale{"segnoEPunto", "+.5", Lettura::letto, 0.5f, ""},
+                    CasoReale{"puntoFinale", "5.\n", Lettura::letto, 5, "\n"},
+                    CasoReale{"esponenteNegativo", "2E-3 ", Lettura::letto, 0.002f, " "},
+                    CasoReale{"arrotondatoAlPari", "16777217", Lettura::letto, 16777216, ""},
+                    CasoReale{"setteCifre", "-9999999\n", Lettura::letto, -9999999, "\n"},
+                    CasoReale{"zeriInTesta", "+0001234567 ", Lettura::letto, 1234567, " "},
+                    CasoReale{"ottoCifre", "12345679", Lettura::letto, 12345679, ""},
+                    CasoReale{"decimo", "0.1", Lettura::letto, 0.1f, ""},
+                    CasoReale{"underflow", "1e-50", Lettura::letto, 0, ""},
+                    CasoReale{"massimo", "3.4028235e38", Lettura::letto,
+                              std::numeric_limits<float>::max(), ""},
+                    CasoReale{"cifreLunghe", "1" + zeri + "e-70 ", Lettura::letto, 1, " "},
+                    CasoReale{"decimaliLunghi", "0." + zeri + "1e71", Lettura::letto, 1, ""},
+                    // A sign or point that starts no number is consumed; what follows stays.
+                    CasoReale{"segnoSolo", "-x", Lettura::illeggibile, 0, "x"},
+                    CasoReale{"puntoSolo", ".x", Lettura::illeggibile, 0, "x"},
+                    CasoReale{"segnoPunto", "-.y", Lettura::illeggibile, 0, "y"},
+                    CasoReale{"parola", "abc\n", Lettura::illeggibile, 0, "abc\n"},
+                    CasoReale{"esponenteVuoto", "1ex", Lettura::illeggibile, 0, "x"},
+                    CasoReale{"esponenteSegno", "1e+\n", Lettura::illeggibile, 0, "\n"},
+                    // Forms this C library's "%f" would take and leggiReale refuses.
+                    CasoReale{"nan", "nan", Lettura::illeggibile, 0, "nan"},
+                    CasoReale{"infinito", "-inf", Lettura::illeggibile, 0, "inf"},
+                    CasoReale{"infinity", "infinity", Lettura::illeggibile, 0, "infinity"},
+                    CasoReale{"esadecimale", "0x10", Lettura::illeggibile, 0, "10"},
+                    CasoReale{"esadecimaleNegativo", "-0X1p3", Lettura::illeggibile, 0, "1p3"},
+                    CasoReale{"nonEsadecimale", "00x1", Lettura::letto, 0, "x1"},
+                    CasoReale{"vuoto", "", Lettura::fineIngresso, 0, ""},
+                    CasoReale{"soloSpazi", "  \n \n", Lettura::fineIngresso, 0, ""}),
     [](const auto& info) { return info.param.nome; });
 
 using CasoIntero = Caso<std::int16_t>;
@@ -92,21 +94,21 @@ TEST_P(LetturaIntera, TieneI16BitBassi) { verifica(GetParam(), leggiIntero, std:
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, LetturaIntera,
-    testing::Values(
-        CasoIntero{"prezzo", "30\n", Lettura::letto, 30, "\n"},
-        CasoIntero{"massimo", "32767", Lettura::letto, 32767, ""},
-        CasoIntero{"oltreIlMassimo", "32768", Lettura::letto, -32768, ""},
-        CasoIntero{"sessantacinquemila", "65536", Lettura::letto, 0, ""},
-        CasoIntero{"sottoIlMinimo", "-32769", Lettura::letto, 32767, ""},
-        CasoIntero{"negativo", " -1 ", Lettura::letto, -1, " "},
-        CasoIntero{"piu", "+7", Lettura::letto, 7, ""},
-        CasoIntero{"ventiCifre", "99999999999999999999", Lettura::letto, -1, ""},
-        CasoIntero{"ventiCifreNegativo", "-99999999999999999999", Lettura::letto, 1, ""},
-        CasoIntero{"decimale", "12.5", Lettura::letto, 12, ".5"},
-        CasoIntero{"esadecimale", "0x10", Lettura::letto, 0, "x10"},
-        CasoIntero{"segnoSolo", "-x", Lettura::illeggibile, 0, "x"},
-        CasoIntero{"lettera", "s\n", Lettura::illeggibile, 0, "s\n"},
-        CasoIntero{"vuoto", "\n", Lettura::fineIngresso, 0, ""}),
+    testing::Values(CasoIntero{"prezzo", "30\n", Lettura::letto, 30, "\n"},
+                    CasoIntero{"massimo", "32767", Lettura::letto, 32767, ""},
+                    CasoIntero{"oltreIlMassimo", "32768", Lettura::letto, -32768, ""},
+                    CasoIntero{"sessantacinquemila", "65536", Lettura::letto, 0, ""},
+                    CasoIntero{"sottoIlMinimo", "-32769", Lettura::letto, 32767, ""},
+                    CasoIntero{"negativo", " -1 ", Lettura::letto, -1, " "},
+                    CasoIntero{"piu", "+7", Lettura::letto, 7, ""},
+                    CasoIntero{"ventiCifre", "99999999999999999999", Lettura::letto, -1, ""},
+                    CasoIntero{"ventiCifreNegativo", "-99999999999999999999", Lettura::letto, 1,
+                               ""},
+                    CasoIntero{"decimale", "12.5", Lettura::letto, 12, ".5"},
+                    CasoIntero{"esadecimale", "0x10", Lettura::letto, 0, "x10"},
+                    CasoIntero{"segnoSolo", "-x", Lettura::illeggibile, 0, "x"},
+                    CasoIntero{"lettera", "s\n", Lettura::illeggibile, 0, "s\n"},
+                    CasoIntero{"vuoto", "\n", Lettura::fineIngresso, 0, ""}),
     [](const auto& info) { return info.param.nome; });
 
 // Minus zero keeps its sign, as strtof gives it.

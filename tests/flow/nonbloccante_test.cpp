@@ -49,7 +49,8 @@ struct Caso {
 
 Punti molti(int n) {
   Punti p;
-  for (int i = 0; i < n; ++i) p.emplace_back(std::to_string(i % 97 + 1) + ".5", std::to_string(13 * (i % 97) + 40 + i % 5));
+  for (int i = 0; i < n; ++i)
+    p.emplace_back(std::to_string(i % 97 + 1) + ".5", std::to_string(13 * (i % 97) + 40 + i % 5));
   return p;
 }
 

@@ -20,7 +20,8 @@ using namespace dialogo;
 
 // Text as the terminal shows it: each line break turned into CR LF.
 std::string sulloSchermo(std::string s) {
-  for (std::size_t i = 0; (i = s.find('\n', i)) != std::string::npos; i += 2) s.replace(i, 1, "\r\n");
+  for (std::size_t i = 0; (i = s.find('\n', i)) != std::string::npos; i += 2)
+    s.replace(i, 1, "\r\n");
   return s;
 }
 
@@ -54,7 +55,8 @@ TEST(Uscita, OgniDomandaPrimaDellaRisposta) {
 std::string puntiAperti(int n) {
   std::string s;
   for (int i = 0; i < n; ++i)
-    s += std::to_string(i % 100 + 1) + "\n" + std::to_string(20 * (i % 100 + 1) + 30 + i % 7) + "\n1\n";
+    s += std::to_string(i % 100 + 1) + "\n" + std::to_string(20 * (i % 100 + 1) + 30 + i % 7) +
+         "\n1\n";
   return s;
 }
 
@@ -88,7 +90,8 @@ TEST(Uscita, InterrottaNeScriveUnPrefisso) {
   for (int prova = 0; prova < 12; ++prova) {
     prova::Processo p(daFile(file));
     ASSERT_TRUE(p.attendi(p.inUscita("Acquisizione dati"), 10s));
-    p.attendi(prova::mai, std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(caso)));
+    p.attendi(prova::mai,
+              std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(caso)));
     const int sig = segnali[prova % 3];
     p.segnale(sig);
     p.attendi(p.finito(), 30s);
@@ -98,8 +101,11 @@ TEST(Uscita, InterrottaNeScriveUnPrefisso) {
     EXPECT_EQ(*stato, 128 + sig);
     const std::string& uscita = p.stdoutTesto();
     EXPECT_TRUE(tutto.starts_with(uscita))
-        << "signal " << sig << ": " << uscita.size() << " bytes, not a prefix; from the first difference: "
-        << uscita.substr(std::mismatch(uscita.begin(), uscita.end(), tutto.begin()).first - uscita.begin(), 120);
+        << "signal " << sig << ": " << uscita.size()
+        << " bytes, not a prefix; from the first difference: "
+        << uscita.substr(
+               std::mismatch(uscita.begin(), uscita.end(), tutto.begin()).first - uscita.begin(),
+               120);
   }
 }
 
@@ -128,12 +134,15 @@ TEST(Uscita, InUnFileIlSegnaleNeLasciaUnPrefisso) {
     o.ambiente[prova::avvio::VARIABILE] = (nellAttesa ? "meta=" : "tubo=") + file;
     o.ambiente[prova::avvio::USCITA] = uscita;
     prova::Processo p(o);
-    p.attendi(prova::mai, nellAttesa ? 200ms : std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 5)(caso)));
+    p.attendi(prova::mai, nellAttesa ? 200ms
+                                     : std::chrono::milliseconds(
+                                           std::uniform_int_distribution<int>(0, 5)(caso)));
     p.segnale(sig);
     ASSERT_TRUE(p.attendi(p.finito(), 30s)) << "signal " << sig << " did not end the run";
     EXPECT_EQ(p.stato(), 128 + sig) << "signal " << sig;
     const std::string scritto = prova::avvio::contenuto(uscita);
-    EXPECT_TRUE(tutto.starts_with(scritto)) << "signal " << sig << ": " << scritto.size() << " bytes, not a prefix";
+    EXPECT_TRUE(tutto.starts_with(scritto))
+        << "signal " << sig << ": " << scritto.size() << " bytes, not a prefix";
     // Waiting for the second half, it had printed the prompts of the first.
     if (nellAttesa) {
       EXPECT_GT(scritto.size(), tutto.size() / 3) << "signal " << sig;
@@ -165,19 +174,20 @@ TEST_P(Guasto, IlMessaggioVieneDopoIlResoconto) {
   p.attendi(prova::mai, 100ms);
   const std::string messaggio = "Floating point error: " + c.messaggio + ".";
   const std::string atteso = sulloSchermo(c.prima + messaggio + "\n");
-  EXPECT_TRUE(p.terminale().ends_with(atteso)) << p.terminale().substr(p.terminale().size() > 300 ? p.terminale().size() - 300 : 0);
+  EXPECT_TRUE(p.terminale().ends_with(atteso))
+      << p.terminale().substr(p.terminale().size() > 300 ? p.terminale().size() - 300 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, Guasto,
-    testing::Values(
-        CasoGuasto{"nessunPunto", "", domandaPrezzo, "Domain"},
-        CasoGuasto{"fuoriScala", "1 50 1 1e40\n", domandaX(1), "Overflow"},
-        CasoGuasto{"retteParallele", digitato(esempio, "20"),
-                   "covarianza = 25.000000num. dati = 4", "Divide by 0"},
-        CasoGuasto{"xTuttiUguali", "2 50 1 2 70 0 30\n", "num. dati = 2", "Domain"},
-        // Far more than the output buffer holds, then the fault.
-        CasoGuasto{"dopoMoltiPunti", puntiAperti(4999) + "7\n1e40\n", domandaY(4999), "Overflow"}),
+    testing::Values(CasoGuasto{"nessunPunto", "", domandaPrezzo, "Domain"},
+                    CasoGuasto{"fuoriScala", "1 50 1 1e40\n", domandaX(1), "Overflow"},
+                    CasoGuasto{"retteParallele", digitato(esempio, "20"),
+                               "covarianza = 25.000000num. dati = 4", "Divide by 0"},
+                    CasoGuasto{"xTuttiUguali", "2 50 1 2 70 0 30\n", "num. dati = 2", "Domain"},
+                    // Far more than the output buffer holds, then the fault.
+                    CasoGuasto{"dopoMoltiPunti", puntiAperti(4999) + "7\n1e40\n", domandaY(4999),
+                               "Overflow"}),
     [](const auto& info) { return info.param.nome; });
 
 }  // namespace

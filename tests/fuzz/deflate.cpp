@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* ingresso, std::size_t 
     const std::size_t scritti =
         deflate.aggiungi(dati.subspan(da - prima, a - da + prima), prima, spazio);
     if (scritti > spazio.size()) std::abort();
-    flusso.insert(flusso.end(), spazio.begin(), spazio.begin() + static_cast<std::ptrdiff_t>(scritti));
+    flusso.insert(flusso.end(), spazio.begin(),
+                  spazio.begin() + static_cast<std::ptrdiff_t>(scritti));
     if (a == dati.size()) break;
   }
   std::vector<std::uint8_t> fine(pareggio::DeflateRighe::BYTE_DI_CHIUSURA);

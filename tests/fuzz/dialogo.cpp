@@ -72,7 +72,7 @@ int nuovoFile(const char* nome) {
 
 std::string contenuto(int fd) {
   std::string s;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) return s;
   s.resize(static_cast<std::size_t>(st.st_size));
   std::size_t letti = 0;
@@ -133,12 +133,14 @@ bool attendi(pid_t pid, int* stato) {
   std::string_view o(out);
   if (o.size() > coda) o.remove_prefix(o.size() - coda);
   std::fprintf(stderr, "\n*** %.*s\n--- end of stdout:\n%.*s\n--- stderr:\n%s\n---\n",
-               static_cast<int>(perche.size()), perche.data(),
-               static_cast<int>(o.size()), o.data(), err.c_str());
+               static_cast<int>(perche.size()), perche.data(), static_cast<int>(o.size()), o.data(),
+               err.c_str());
   std::abort();
 }
 
-bool contiene(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
+bool contiene(std::string_view s, std::string_view t) {
+  return s.find(t) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -177,8 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   if (WIFSIGNALED(stato)) fallisci("the dialogue ended by a signal", o, e);
   copertura::riporta();
 
-  if (contiene(o, "nan") || contiene(o, "inf"))
-    fallisci("an undefined value was printed", o, e);
+  if (contiene(o, "nan") || contiene(o, "inf")) fallisci("an undefined value was printed", o, e);
   if (!o.starts_with(inizio)) fallisci("the dialogue did not start as it should", o, e);
   switch (WEXITSTATUS(stato)) {
     case 0:
@@ -191,8 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
       if (!noto) fallisci("exit status 1 without exactly one fault message", o, e);
       break;
     }
-    default:
-      fallisci("an exit status other than 0 or 1", o, e);
+    default: fallisci("an exit status other than 0 or 1", o, e);
   }
   return 0;
 }

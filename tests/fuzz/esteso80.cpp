@@ -7,9 +7,9 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 
 #include "stats/esteso80.h"
 #include "x87.h"
@@ -19,8 +19,23 @@ namespace {
 using pareggio::Esteso80;
 
 enum Operazione : std::uint8_t {
-  somma, differenza, prodotto, quoziente, confronto, inFloat, inDouble, daFloat, daDouble,
-  daInt32, inInt32, inInt16, piuPiccolo, piuGrande, opposto, modulo, quante
+  somma,
+  differenza,
+  prodotto,
+  quoziente,
+  confronto,
+  inFloat,
+  inDouble,
+  daFloat,
+  daDouble,
+  daInt32,
+  inInt32,
+  inInt16,
+  piuPiccolo,
+  piuGrande,
+  opposto,
+  modulo,
+  quante
 };
 
 [[noreturn]] void diverso(const char* cosa, Esteso80 a, Esteso80 b) {

@@ -84,7 +84,8 @@ Lettura intero(std::FILE* f, std::int16_t& valore) {
   std::string testo;
   if (!cifre(f, testo)) return Lettura::illeggibile;
   std::uint16_t basso = 0;
-  for (char c : testo) basso = static_cast<std::uint16_t>(basso * 10u + static_cast<unsigned>(c - '0'));
+  for (char c : testo)
+    basso = static_cast<std::uint16_t>(basso * 10u + static_cast<unsigned>(c - '0'));
   if (negativo) basso = static_cast<std::uint16_t>(0u - basso);
   valore = static_cast<std::int16_t>(basso);
   return Lettura::letto;
@@ -145,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
         const Lettura ea = pareggio::scansionaReale(a);
         const Lettura eb = riferimento::reale(f, b);
         if (ea != eb) diverge("the result of a real", passo);
-        if (ea == Lettura::letto && std::memcmp(&a, &b, sizeof a) != 0) diverge("a real's value", passo);
+        if (ea == Lettura::letto && std::memcmp(&a, &b, sizeof a) != 0)
+          diverge("a real's value", passo);
         fine = ea == Lettura::fineIngresso;
         if (ea == Lettura::illeggibile && !k) {
           pareggio::scartaRiga();

@@ -20,8 +20,8 @@ bool uguali(const pareggio::LettoreRisposte& a, const pareggio::LettoreRisposte&
   const auto& x = a.capacita;
   const auto& y = b.capacita;
   return x.da1 == y.da1 && x.sixel == y.sixel && x.kitty == y.kitty &&
-         x.larghezzaPx == y.larghezzaPx && x.altezzaPx == y.altezzaPx &&
-         a.tasti == b.tasti && a.sospeso == b.sospeso;
+         x.larghezzaPx == y.larghezzaPx && x.altezzaPx == y.altezzaPx && a.tasti == b.tasti &&
+         a.sospeso == b.sospeso;
 }
 
 }  // namespace

@@ -111,18 +111,19 @@ TEST_P(RicercaDriver, IlPrimoCheCeVince) {
 using enum File;
 INSTANTIATE_TEST_SUITE_P(
     Installazione, RicercaDriver,
-    testing::Values(
-        Caso{"SoloCorrente", buono, nessuno, nessuno, nessuno, TROVATO},
-        Caso{"CorrenteGuastoVinceSugliAltri", guasto, buono, buono, buono, GUASTO},
-        Caso{"CorrenteCartellaVince", cartella, buono, buono, buono, ILLEGGIBILE},
-        Caso{"CollegamentoANullaNonConta", collegamentoANulla, nessuno, buono, nessuno, TROVATO},
-        Caso{"CartellaDelProgramma", nessuno, buono, nessuno, nessuno, TROVATO},
-        Caso{"ProgrammaPrimaDeiDati", nessuno, guasto, buono, buono, GUASTO},
-        Caso{"CartellaDeiDati", nessuno, nessuno, buono, nessuno, TROVATO},
-        Caso{"DatiPrimaDellaConfigurata", nessuno, nessuno, guasto, buono, GUASTO},
-        Caso{"CartellaConfigurata", nessuno, nessuno, nessuno, buono, TROVATO},
-        Caso{"DatiDelProgrammaVeroPerCollegamento", nessuno, nessuno, buono, nessuno, TROVATO, true},
-        Caso{"NessunoManca", nessuno, nessuno, nessuno, nessuno, MANCANTE}),
+    testing::Values(Caso{"SoloCorrente", buono, nessuno, nessuno, nessuno, TROVATO},
+                    Caso{"CorrenteGuastoVinceSugliAltri", guasto, buono, buono, buono, GUASTO},
+                    Caso{"CorrenteCartellaVince", cartella, buono, buono, buono, ILLEGGIBILE},
+                    Caso{"CollegamentoANullaNonConta", collegamentoANulla, nessuno, buono, nessuno,
+                         TROVATO},
+                    Caso{"CartellaDelProgramma", nessuno, buono, nessuno, nessuno, TROVATO},
+                    Caso{"ProgrammaPrimaDeiDati", nessuno, guasto, buono, buono, GUASTO},
+                    Caso{"CartellaDeiDati", nessuno, nessuno, buono, nessuno, TROVATO},
+                    Caso{"DatiPrimaDellaConfigurata", nessuno, nessuno, guasto, buono, GUASTO},
+                    Caso{"CartellaConfigurata", nessuno, nessuno, nessuno, buono, TROVATO},
+                    Caso{"DatiDelProgrammaVeroPerCollegamento", nessuno, nessuno, buono, nessuno,
+                         TROVATO, true},
+                    Caso{"NessunoManca", nessuno, nessuno, nessuno, nessuno, MANCANTE}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 // Places an ordinary user cannot search, or that are not folders: the
@@ -157,65 +158,65 @@ void chiudi(const fs::path& cartella) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installazione, RicercaDaUtenteComune,
-    testing::Values(
-        Chiuso{"CorrenteChiusa",
-               [](const Installazione& i) {
-                 chiudi(i.lavoro);
-                 prepara(i.dati, buono);
-               },
-               TROVATO},
-        Chiuso{"CorrenteChiusaConUnGuastoDentro",
-               [](const Installazione& i) {
-                 prepara(i.lavoro, guasto);
-                 chiudi(i.lavoro);
-                 prepara(i.configurata, buono);
-               },
-               TROVATO},
-        Chiuso{"CorrenteChiusaENessunAltro", [](const Installazione& i) { chiudi(i.lavoro); },
-               MANCANTE},
-        Chiuso{"CorrenteApertaConUnGuasto",
-               [](const Installazione& i) {
-                 prepara(i.lavoro, guasto);
-                 prepara(i.dati, buono);
-               },
-               GUASTO},
-        Chiuso{"DatiSottoUnaCartellaChiusa",
-               [](const Installazione& i) {
-                 prepara(i.dati, guasto);
-                 chiudi(i.dati.parent_path());
-                 prepara(i.configurata, buono);
-               },
-               TROVATO},
-        Chiuso{"DatiDoveCeUnFile",
-               [](const Installazione& i) {
-                 std::ofstream(i.dati.parent_path()) << "non una cartella\n";
-                 prepara(i.configurata, buono);
-               },
-               TROVATO},
-        Chiuso{"DatiInUnAnelloDiLink",
-               [](const Installazione& i) {
-                 fs::create_directories(i.dati.parent_path());
-                 fs::create_symlink(i.r / "anello", i.dati);
-                 fs::create_symlink(i.dati, i.r / "anello");
-                 prepara(i.configurata, buono);
-               },
-               TROVATO},
-        Chiuso{"ConfigurataChiusa",
-               [](const Installazione& i) {
-                 prepara(i.configurata, buono);
-                 chiudi(i.configurata);
-               },
-               MANCANTE},
-        // A link that leads into a closed folder is a file that cannot be
-        // read, not a place that cannot be searched.
-        Chiuso{"CollegamentoInUnaCartellaChiusa",
-               [](const Installazione& i) {
-                 prepara(i.r / "chiusa", buono);
-                 chiudi(i.r / "chiusa");
-                 fs::create_symlink(i.r / "chiusa" / "vga16.drv", i.lavoro / "vga16.drv");
-                 prepara(i.dati, buono);
-               },
-               ILLEGGIBILE}),
+    testing::Values(Chiuso{"CorrenteChiusa",
+                           [](const Installazione& i) {
+                             chiudi(i.lavoro);
+                             prepara(i.dati, buono);
+                           },
+                           TROVATO},
+                    Chiuso{"CorrenteChiusaConUnGuastoDentro",
+                           [](const Installazione& i) {
+                             prepara(i.lavoro, guasto);
+                             chiudi(i.lavoro);
+                             prepara(i.configurata, buono);
+                           },
+                           TROVATO},
+                    Chiuso{"CorrenteChiusaENessunAltro",
+                           [](const Installazione& i) { chiudi(i.lavoro); }, MANCANTE},
+                    Chiuso{"CorrenteApertaConUnGuasto",
+                           [](const Installazione& i) {
+                             prepara(i.lavoro, guasto);
+                             prepara(i.dati, buono);
+                           },
+                           GUASTO},
+                    Chiuso{"DatiSottoUnaCartellaChiusa",
+                           [](const Installazione& i) {
+                             prepara(i.dati, guasto);
+                             chiudi(i.dati.parent_path());
+                             prepara(i.configurata, buono);
+                           },
+                           TROVATO},
+                    Chiuso{"DatiDoveCeUnFile",
+                           [](const Installazione& i) {
+                             std::ofstream(i.dati.parent_path()) << "non una cartella\n";
+                             prepara(i.configurata, buono);
+                           },
+                           TROVATO},
+                    Chiuso{"DatiInUnAnelloDiLink",
+                           [](const Installazione& i) {
+                             fs::create_directories(i.dati.parent_path());
+                             fs::create_symlink(i.r / "anello", i.dati);
+                             fs::create_symlink(i.dati, i.r / "anello");
+                             prepara(i.configurata, buono);
+                           },
+                           TROVATO},
+                    Chiuso{"ConfigurataChiusa",
+                           [](const Installazione& i) {
+                             prepara(i.configurata, buono);
+                             chiudi(i.configurata);
+                           },
+                           MANCANTE},
+                    // A link that leads into a closed folder is a file that cannot be
+                    // read, not a place that cannot be searched.
+                    Chiuso{"CollegamentoInUnaCartellaChiusa",
+                           [](const Installazione& i) {
+                             prepara(i.r / "chiusa", buono);
+                             chiudi(i.r / "chiusa");
+                             fs::create_symlink(i.r / "chiusa" / "vga16.drv",
+                                                i.lavoro / "vga16.drv");
+                             prepara(i.dati, buono);
+                           },
+                           ILLEGGIBILE}),
     [](const testing::TestParamInfo<Chiuso>& i) { return std::string(i.param.nome); });
 
 // Installed with its driver file only in the data folder and started from

@@ -73,11 +73,11 @@ Byte righeDaGrafico(std::size_t passo, std::size_t righe, std::uint32_t seme) {
       for (int k = static_cast<int>(g() % 3); k > 0; --k) d[inizio + g() % passo] = g() & 0xFFu;
     } else {
       while (d.size() < inizio + passo) {
-        const std::size_t lunghezza = std::min<std::size_t>(1 + g() % 600, inizio + passo - d.size());
+        const std::size_t lunghezza =
+            std::min<std::size_t>(1 + g() % 600, inizio + passo - d.size());
         if (g() % 4 == 0)
           for (std::size_t i = 0; i < lunghezza; ++i) d.push_back(g() & 0xFFu);
-        else
-          d.insert(d.end(), lunghezza, static_cast<std::uint8_t>(g() & 0xFFu));
+        else d.insert(d.end(), lunghezza, static_cast<std::uint8_t>(g() & 0xFFu));
       }
     }
   }

@@ -49,7 +49,8 @@ class FilePng : public ::testing::Test {
   void TearDown() override { std::filesystem::remove(file_); }
 
   std::optional<prova::Immagine> rileggi(const std::string& png, std::string& errore) {
-    std::ofstream(file_, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+    std::ofstream(file_, std::ios::binary)
+        .write(png.data(), static_cast<std::streamsize>(png.size()));
     return prova::leggiPng(file_.string(), &errore);
   }
 };
@@ -62,8 +63,8 @@ TEST_F(FilePng, OgniPixelDelSuoColore) {
   // than the compressor's window; a tall picture of many bands.
   CodificatorePng codificatore;  // one for all, as pareggio-png uses it
   const auto colori = mappa();
-  for (const Forma f : {Forma{640, 480}, Forma{1, 1}, Forma{641, 3}, Forma{3, 2},
-                        Forma{60001, 2}, Forma{110000, 2}, Forma{2, 70000}}) {
+  for (const Forma f : {Forma{640, 480}, Forma{1, 1}, Forma{641, 3}, Forma{3, 2}, Forma{60001, 2},
+                        Forma{110000, 2}, Forma{2, 70000}}) {
     SCOPED_TRACE(std::to_string(f.w) + " x " + std::to_string(f.h));
     const auto v = indici(f.w, f.h, static_cast<std::uint32_t>(f.w * 31 + f.h));
     const auto png = codificatore.codifica(v, f.w, f.h, colori);

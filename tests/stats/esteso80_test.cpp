@@ -19,8 +19,8 @@ namespace {
 
 std::string bit(Esteso80 v) {
   char testo[32];
-  std::snprintf(testo, sizeof testo, "%016llx %04x", static_cast<unsigned long long>(v.significando()),
-                v.segnoEsponente());
+  std::snprintf(testo, sizeof testo, "%016llx %04x",
+                static_cast<unsigned long long>(v.significando()), v.segnoEsponente());
   return testo;
 }
 
@@ -82,8 +82,10 @@ TEST(Esteso80, ConversioniComeLaX87) {
       const Esteso80 e = daNativo(v);
       const float f = static_cast<float>(e);
       const double d = static_cast<double>(e);
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(static_cast<float>(v)));
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(static_cast<double>(v)));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(f),
+                std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(d),
+                std::bit_cast<std::uint64_t>(static_cast<double>(v)));
       EXPECT_EQ(static_cast<std::int32_t>(e), troncaX87(v));
       EXPECT_EQ(static_cast<std::int16_t>(e), troncaX87Corto(v));
       EXPECT_EQ(bit(Esteso80(f)), bit(static_cast<long double>(f)));

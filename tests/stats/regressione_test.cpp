@@ -55,22 +55,64 @@ TEST_P(Regressione, SommeVarianzeRettaEPareggio) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, Regressione,
-    testing::Values(
-        Caso{"esempio", {{1, 50}, {2, 70}, {3, 90}, {4, 110}},
-             10, 320, 30, 900, 1.25f, 25, 20, 30, 30, 3, 90},
-        // 14/3 - 4 and 460/3 - 140 rounded once each: in single precision
-        // they would give 0x1.55555p-1 and 0x1.aaaaap+3 instead.
-        Caso{"treePunti", {{1, 50}, {2, 70}, {3, 90}},
-             6, 210, 14, 460, 0x1.555556p-1f, 0x1.aaaaaap+3f,
-             0x9.fffff70000048p+1L, 0xf.000011fffff7p+1L, 30, 3, 90},
-        Caso{"negativi", {{-2, -10}, {-1, 0}, {0, 10}, {1, 20}},
-             -2, 20, 6, 40, 1.25f, 12.5f, 10, 10, 15, 2, 30},
-        // 200 * 200 does not fit in 16 bits: formed as a 16-bit product it
-        // would wrap to -25536 and the variance would come out 2.5664.
-        Caso{"oltre181", alternati(200), 200, 200, 400, 400, 1, 1, 1, 0, 3, 0, 0},
-        // A negative price is taken as it is.
-        Caso{"prezzoNegativo", {{1, 50}, {2, 70}, {3, 90}, {4, 110}},
-             10, 320, 30, 900, 1.25f, 25, 20, 30, -10, -1, 10}),
+    testing::Values(Caso{"esempio",
+                         {{1, 50}, {2, 70}, {3, 90}, {4, 110}},
+                         10,
+                         320,
+                         30,
+                         900,
+                         1.25f,
+                         25,
+                         20,
+                         30,
+                         30,
+                         3,
+                         90},
+                    // 14/3 - 4 and 460/3 - 140 rounded once each: in single precision
+                    // they would give 0x1.55555p-1 and 0x1.aaaaap+3 instead.
+                    Caso{"treePunti",
+                         {{1, 50}, {2, 70}, {3, 90}},
+                         6,
+                         210,
+                         14,
+                         460,
+                         0x1.555556p-1f,
+                         0x1.aaaaaap+3f,
+                         0x9.fffff70000048p+1L,
+                         0xf.000011fffff7p+1L,
+                         30,
+                         3,
+                         90},
+                    Caso{"negativi",
+                         {{-2, -10}, {-1, 0}, {0, 10}, {1, 20}},
+                         -2,
+                         20,
+                         6,
+                         40,
+                         1.25f,
+                         12.5f,
+                         10,
+                         10,
+                         15,
+                         2,
+                         30},
+                    // 200 * 200 does not fit in 16 bits: formed as a 16-bit product it
+                    // would wrap to -25536 and the variance would come out 2.5664.
+                    Caso{"oltre181", alternati(200), 200, 200, 400, 400, 1, 1, 1, 0, 3, 0, 0},
+                    // A negative price is taken as it is.
+                    Caso{"prezzoNegativo",
+                         {{1, 50}, {2, 70}, {3, 90}, {4, 110}},
+                         10,
+                         320,
+                         30,
+                         900,
+                         1.25f,
+                         25,
+                         20,
+                         30,
+                         -10,
+                         -1,
+                         10}),
     [](const auto& info) { return info.param.nome; });
 
 }  // namespace

@@ -29,20 +29,19 @@ void copiaProgramma(std::string_view nome, const std::string& destinazione,
     byte.resize(inst::SPAZIO_CARTELLA_DATI, '\0');
     std::ofstream(sezione, std::ios::binary) << byte;
   }
-  const std::string aggiorna =
-      std::string(PAREGGIO_SEZIONE_CARTELLA_DATI) + "=" + sezione;
+  const std::string aggiorna = std::string(PAREGGIO_SEZIONE_CARTELLA_DATI) + "=" + sezione;
   std::vector<std::string> argomenti = {"objcopy", "--update-section", aggiorna, destinazione};
   std::vector<char*> argv;
   for (auto& a : argomenti) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
   int stato = -1;
-  const bool partito =
-      ::posix_spawnp(&pid, "objcopy", nullptr, nullptr, argv.data(), environ) == 0;
-  const bool riuscito = partito && ::waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) &&
-                        WEXITSTATUS(stato) == 0;
+  const bool partito = ::posix_spawnp(&pid, "objcopy", nullptr, nullptr, argv.data(), environ) == 0;
+  const bool riuscito =
+      partito && ::waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
   fs::remove(sezione);
-  if (!riuscito) throw std::runtime_error("objcopy --update-section " + aggiorna + " " + destinazione);
+  if (!riuscito)
+    throw std::runtime_error("objcopy --update-section " + aggiorna + " " + destinazione);
 }
 
 }  // namespace prova

@@ -33,10 +33,12 @@ inline prova::Opzioni daPipe(std::string testo, bool conTerminale) {
 // terminal and wait for keys too: press keys until the program ends.
 inline std::optional<int> finisci(prova::Processo& p) {
   const auto finito = p.finito();
-  p.attendi([&] {
-    p.scrivi("q");
-    return p.attendi(finito, 100ms);
-  }, 10s);
+  p.attendi(
+      [&] {
+        p.scrivi("q");
+        return p.attendi(finito, 100ms);
+      },
+      10s);
   p.attendi(finito, 5s);
   return p.stato();
 }

@@ -32,7 +32,8 @@ inline std::string domandaX(int i) {
 inline std::string domandaY(int i) {
   return formato("Inserisci la rilevazione numero %d relativa alla variabile dipendente y\n", i);
 }
-inline const std::string domandaAncora = "Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n";
+inline const std::string domandaAncora =
+    "Ci sono altri dati da immettere? Digitare 1 se si, 0 altrimenti\n";
 inline const std::string domandaPrezzo = "Inserire il prezzo di vendita\n";
 inline const std::string attesaTasto = "Premi un tasto per terminare\n";
 // What the chart phase prints when there is neither a display nor a terminal.
@@ -137,7 +138,8 @@ inline Atteso modello(const Punti& punti, const std::string& prezzoTesto) {
     a.out += formato("P.Eq = (%f, %f)", double(xEq), double(yEq));
     a.out += formato("Punto medio: (%.2f,%.2f)\n", mx, my);
     const L pend = diviso(covarxy, varx);
-    a.out += formato("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", my, double(pend), mx);
+    a.out += formato("Retta di regressione (costi totali): y=%.2f + %.2f (x- %.2f)\n", my,
+                     double(pend), mx);
     const L interc = diviso(sy, nl) - diviso(pend * sx, nl);
     a.out += formato("Retta dei costi fissi: y= %.2f\n", double(interc));
     a.out += formato("Retta dei ricavi totali: y=%d x\n", prezzo);

@@ -48,9 +48,7 @@ bool attendi(const Condizione& condizione, std::chrono::milliseconds limite,
 std::string cartellaBin() { return PAREGGIO_BIN_DIR; }
 std::string cartellaProve() { return PAREGGIO_PROVE_DIR; }
 
-std::string programma(std::string_view nome) {
-  return cartellaBin() + "/" + std::string(nome);
-}
+std::string programma(std::string_view nome) { return cartellaBin() + "/" + std::string(nome); }
 
 std::string leggiFile(const std::string& percorso) {
   std::ifstream in(percorso, std::ios::binary);
@@ -82,7 +80,8 @@ Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
     auto nome = v.substr(0, v.find('='));
-    if (nome == "DISPLAY" || nome == "WAYLAND_DISPLAY" || o.ambiente.count(std::string(nome))) continue;
+    if (nome == "DISPLAY" || nome == "WAYLAND_DISPLAY" || o.ambiente.count(std::string(nome)))
+      continue;
     env.emplace_back(v);
   }
   if (!o.ambiente.count("TERM") && !std::getenv("TERM")) env.emplace_back("TERM=xterm");
@@ -99,7 +98,8 @@ Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {
   if (pid_ == 0) {
     ::setsid();
     if (!o.senzaTerminale) ::ioctl(slave, TIOCSCTTY, 0);
-    ::dup2(o.stdinTesto ? inPipe[0] : (o.senzaTerminale ? ::open("/dev/null", O_RDONLY) : slave), 0);
+    ::dup2(o.stdinTesto ? inPipe[0] : (o.senzaTerminale ? ::open("/dev/null", O_RDONLY) : slave),
+           0);
     ::dup2(o.stdoutSulTerminale ? slave : outPipe[1], 1);
     ::dup2(o.stderrSulTerminale ? slave : errPipe[1], 2);
     if (slave > 2) ::close(slave);
@@ -122,8 +122,14 @@ Processo::Processo(Opzioni o) : stdoutSulTerminale_(o.stdoutSulTerminale) {
     }
     ::close(inPipe[1]);
   }
-  if (outPipe[1] >= 0) { ::close(outPipe[1]); outFd_ = outPipe[0]; }
-  if (errPipe[1] >= 0) { ::close(errPipe[1]); errFd_ = errPipe[0]; }
+  if (outPipe[1] >= 0) {
+    ::close(outPipe[1]);
+    outFd_ = outPipe[0];
+  }
+  if (errPipe[1] >= 0) {
+    ::close(errPipe[1]);
+    errFd_ = errPipe[0];
+  }
 }
 
 Processo::~Processo() {
@@ -177,15 +183,16 @@ void Processo::scrivi(std::string_view tasti) {
   while (!tasti.empty() && master_ >= 0) {
     ssize_t n = ::write(master_, tasti.data(), tasti.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) { pompa(10); continue; }
+    if (n < 0 && errno == EAGAIN) {
+      pompa(10);
+      continue;
+    }
     if (n <= 0) return;
     tasti.remove_prefix(static_cast<size_t>(n));
   }
 }
 
-bool Processo::esaurito() {
-  return !inCorso() && master_ < 0 && outFd_ < 0 && errFd_ < 0;
-}
+bool Processo::esaurito() { return !inCorso() && master_ < 0 && outFd_ < 0 && errFd_ < 0; }
 
 bool Processo::attendi(const Condizione& condizione, std::chrono::milliseconds limite) {
   return prova::attendi(condizione, limite, [this] {

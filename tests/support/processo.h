@@ -30,7 +30,7 @@ struct Opzioni {
   bool senzaTerminale = false;  // no controlling terminal at all (setsid)
   // Extra environment; DISPLAY is removed unless given here.
   std::map<std::string, std::string> ambiente;
-  unsigned short colonne = 80, righe = 24;  // the terminal's size in cells
+  unsigned short colonne = 80, righe = 24;        // the terminal's size in cells
   unsigned short larghezzaPx = 0, altezzaPx = 0;  // its size in pixels
 };
 
@@ -84,8 +84,8 @@ class Processo {
 
   void segnale(int sig);
   void chiudiTerminale();  // closes the far end, as a terminal window closing
-  void ridimensiona(unsigned short colonne, unsigned short righe,
-                    unsigned short larghezzaPx = 0, unsigned short altezzaPx = 0);
+  void ridimensiona(unsigned short colonne, unsigned short righe, unsigned short larghezzaPx = 0,
+                    unsigned short altezzaPx = 0);
 
   const std::string& stdoutTesto() const { return out_; }
   const std::string& stderrTesto() const { return err_; }

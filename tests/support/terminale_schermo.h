@@ -61,8 +61,8 @@ inline std::string chiave(std::string_view chiavi, std::string_view k) {
 }
 
 struct Kitty {
-  std::optional<Figura> figura;  // the last image transmitted
-  std::vector<std::size_t> pezzi;  // payload size of each of its chunks
+  std::optional<Figura> figura;     // the last image transmitted
+  std::vector<std::size_t> pezzi;   // payload size of each of its chunks
   std::vector<std::string> chiavi;  // each chunk's keys
 };
 

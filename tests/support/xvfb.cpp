@@ -58,8 +58,8 @@ std::string proprietaTesto(Display* d, Window w, Atom nome) {
   unsigned long n, resto;
   unsigned char* dati = nullptr;
   std::string s;
-  if (XGetWindowProperty(d, w, nome, 0, 1024, False, AnyPropertyType, &tipo, &formato, &n,
-                         &resto, &dati) == Success &&
+  if (XGetWindowProperty(d, w, nome, 0, 1024, False, AnyPropertyType, &tipo, &formato, &n, &resto,
+                         &dati) == Success &&
       dati) {
     if (formato == 8) s.assign(reinterpret_cast<char*>(dati), n);
     XFree(dati);
@@ -109,8 +109,7 @@ std::optional<Immagine> leggiFinestra(Display* d, Window w) {
 Xvfb::Xvfb(int larghezza, int altezza) {
   int canale[2];
   if (::pipe2(canale, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  const std::string schermo =
-      std::to_string(larghezza) + "x" + std::to_string(altezza) + "x24";
+  const std::string schermo = std::to_string(larghezza) + "x" + std::to_string(altezza) + "x24";
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
@@ -173,16 +172,18 @@ std::vector<IdFinestra> Xvfb::finestre(std::string_view nome) {
 std::optional<IdFinestra> Xvfb::attendiFinestra(std::string_view nome,
                                                 std::chrono::milliseconds limite) {
   std::optional<IdFinestra> trovata;
-  attendi([&] {
-    for (IdFinestra id : finestre(nome)) {
-      const auto g = geometria(id);
-      if (g && g->visibile) {
-        trovata = id;
-        return true;
-      }
-    }
-    return false;
-  }, limite);
+  attendi(
+      [&] {
+        for (IdFinestra id : finestre(nome)) {
+          const auto g = geometria(id);
+          if (g && g->visibile) {
+            trovata = id;
+            return true;
+          }
+        }
+        return false;
+      },
+      limite);
   return trovata;
 }
 
@@ -218,10 +219,12 @@ std::string Xvfb::attendiCattura(IdFinestra id,
                                  const std::function<std::string(const Immagine&)>& confronto,
                                  std::chrono::milliseconds limite) {
   std::string detto = "nothing captured";
-  attendi([&] {
-    if (const auto img = cattura(id)) detto = confronto(*img);
-    return detto.empty();
-  }, limite);
+  attendi(
+      [&] {
+        if (const auto img = cattura(id)) detto = confronto(*img);
+        return detto.empty();
+      },
+      limite);
   return detto;
 }
 

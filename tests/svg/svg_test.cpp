@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <regex>
 #include <set>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +32,12 @@ constexpr Tavolozza TAVOLOZZA = tavolozzaDiProva();
 
 ChiamataDisegno chiamata(Tipo tipo, std::uint8_t colore, int x1 = 0, int y1 = 0, int x2 = 0,
                          int y2 = 0) {
-  return {tipo, colore, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
-          static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)};
+  return {tipo,
+          colore,
+          static_cast<std::int16_t>(x1),
+          static_cast<std::int16_t>(y1),
+          static_cast<std::int16_t>(x2),
+          static_cast<std::int16_t>(y2)};
 }
 
 struct Caso {
@@ -112,7 +116,8 @@ TEST_P(DocumentoSvg, ElementiAttesi) {
     ASSERT_NE(dove, std::string::npos) << p << "\nin\n" << svg;
     da = dove + p.size();
   }
-  for (const std::string& a : c.assenti) EXPECT_EQ(svg.find(a), std::string::npos) << a << "\nin\n" << svg;
+  for (const std::string& a : c.assenti)
+    EXPECT_EQ(svg.find(a), std::string::npos) << a << "\nin\n" << svg;
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
@@ -121,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Casi, DocumentoSvg, ::testing::ValuesIn(CASI),
 
 TEST(DocumentoSvgIntestazione, Svg11Di640Per480ColTitoloUtf8) {
   const std::string svg = documentoSvg({}, TAVOLOZZA, 0, "pareggio \xE2\x80\x93 grafico <2>");
-  EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-                              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""));
+  EXPECT_TRUE(
+      svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                      "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""));
   EXPECT_NE(svg.find("width=\"640\" height=\"480\" viewBox=\"0 0 640 480\" "
                      "shape-rendering=\"crispEdges\""),
             std::string::npos);
@@ -147,7 +153,8 @@ TEST(DocumentoSvgTesto, IQuadratiSonoIPixelDelloSchermo) {
   std::int16_t driver = MEMORIA, modo = 0;
   initgraph(&driver, &modo, PAREGGIO_BIN_DIR);
   ASSERT_EQ(graphresult(), grOk);
-  for (const auto& [x, testo] : {std::pair{10, "PEq (3.00, 90.00)"}, {600, "Retta_di_regressione"}}) {
+  for (const auto& [x, testo] :
+       {std::pair{10, "PEq (3.00, 90.00)"}, {600, "Retta_di_regressione"}}) {
     RegistroDisegno r;
     registraDisegno(&r);
     cleardevice();

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -53,5 +53,4 @@ uLong adler32_z(uLong adler, const Bytef* buf, z_size_t len) {
 }
 
 uLong adler32(uLong adler, const Bytef* buf, uInt len) { return adler32_z(adler, buf, len); }
-
 }

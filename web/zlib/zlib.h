@@ -19,5 +19,4 @@ uLong crc32(uLong crc, const Bytef* buf, uInt len);
 uLong crc32_z(uLong crc, const Bytef* buf, z_size_t len);
 uLong adler32(uLong adler, const Bytef* buf, uInt len);
 uLong adler32_z(uLong adler, const Bytef* buf, z_size_t len);
-
 }

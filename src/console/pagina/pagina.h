@@ -15,5 +15,4 @@ void pareggio_modo_crudo(int attivo);
 int pareggio_tasto_leggi(char* dati, int n);
 // Bytes for the terminal itself, beside standard output.
 void pareggio_terminale_scrivi(const char* dati, int n);
-
 }

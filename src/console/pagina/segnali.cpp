@@ -9,7 +9,10 @@ void installaSegnali() {}
 void allaFineDelSegnale(void (*)() noexcept) noexcept {}
 
 // A page is never resized under the program: its canvas keeps its size.
-AvvisoRidimensione::AvvisoRidimensione() noexcept { installato_ = false; prima_ = {}; }
+AvvisoRidimensione::AvvisoRidimensione() noexcept {
+  installato_ = false;
+  prima_ = {};
+}
 AvvisoRidimensione::~AvvisoRidimensione() {}
 void AvvisoRidimensione::svuota() noexcept {}
 

@@ -23,9 +23,9 @@ constexpr std::array<char, installazione::SPAZIO_CARTELLA_DATI> riempito(const c
 }
 
 // The configured data folder, in its section (installazione.h).
-[[gnu::section(PAREGGIO_SEZIONE_CARTELLA_DATI), gnu::used]] const
-    std::array<char, installazione::SPAZIO_CARTELLA_DATI> cartellaDati =
-        riempito(installazione::CARTELLA_DATI);
+[[gnu::section(PAREGGIO_SEZIONE_CARTELLA_DATI),
+  gnu::used]] const std::array<char, installazione::SPAZIO_CARTELLA_DATI>
+    cartellaDati = riempito(installazione::CARTELLA_DATI);
 
 // What the section holds when the program runs. The empty asm hides where
 // the pointer comes from, so that the compiler reads the bytes from the

@@ -21,10 +21,10 @@
 #include "device/core/cerca_driver.h"
 #include "device/core/filedriver.h"
 #include "device/core/font8x8.h"
-#include "device/presentation/presentazione.h"
-#include "device/presentation/schermi.h"
 #include "device/core/memoria.h"
 #include "device/core/raster.h"
+#include "device/presentation/presentazione.h"
+#include "device/presentation/schermi.h"
 
 namespace pareggio {
 

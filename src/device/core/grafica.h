@@ -14,10 +14,10 @@
 namespace pareggio {
 
 // Adapters, as initgraph's driver numbers.
-inline constexpr std::int16_t DETECT = 0;    // pick the first that works
-inline constexpr std::int16_t FINESTRA = 1;  // a desktop window (SDL2)
-inline constexpr std::int16_t TERMINALE = 2; // graphics inside the terminal
-inline constexpr std::int16_t MEMORIA = 3;   // memory only: tools and tests
+inline constexpr std::int16_t DETECT = 0;     // pick the first that works
+inline constexpr std::int16_t FINESTRA = 1;   // a desktop window (SDL2)
+inline constexpr std::int16_t TERMINALE = 2;  // graphics inside the terminal
+inline constexpr std::int16_t MEMORIA = 3;    // memory only: tools and tests
 // The one mode every adapter has: 640 x 480, 16 colours.
 inline constexpr std::int16_t VGA16 = 1;
 
@@ -33,7 +33,6 @@ inline constexpr std::int16_t grIOerror = -12;
 // `path` when it is not empty).
 inline constexpr const char* FILE_DRIVER = "vga16.drv";
 
-
 // Opens the device. With *driver == DETECT it tries the window, then the
 // terminal, and writes the chosen adapter and mode back. On failure the
 // device stays closed and graphresult reports why.
@@ -47,10 +46,8 @@ void setbkcolor(std::int16_t colore) noexcept;
 std::int16_t getcolor() noexcept;
 void setcolor(std::int16_t colore) noexcept;
 void putpixel(std::int16_t x, std::int16_t y, std::int16_t colore) noexcept;
-void line(std::int16_t x1, std::int16_t y1, std::int16_t x2,
-          std::int16_t y2) noexcept;
-void rectangle(std::int16_t l, std::int16_t t, std::int16_t r,
-               std::int16_t b) noexcept;
+void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) noexcept;
+void rectangle(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) noexcept;
 void outtextxy(std::int16_t x, std::int16_t y, const char* testo);
 void closegraph() noexcept;
 // Closes the device as a fault ends the run: unlike closegraph, the text

@@ -55,10 +55,8 @@ void tracciaLinea(Quadro q, int x1, int y1, int x2, int y2, std::uint8_t colore)
   }
   for (std::int64_t t = t0; t <= t1; ++t) {
     const std::int64_t a = a1 + t, b = b1 + segno * k(t);
-    if (orizzontale)
-      tracciaPunto(q, static_cast<int>(a), static_cast<int>(b), colore);
-    else
-      tracciaPunto(q, static_cast<int>(b), static_cast<int>(a), colore);
+    if (orizzontale) tracciaPunto(q, static_cast<int>(a), static_cast<int>(b), colore);
+    else tracciaPunto(q, static_cast<int>(b), static_cast<int>(a), colore);
   }
 }
 

@@ -59,12 +59,12 @@ const Tabella* tabellaUnica() {
 // is named.
 #define PAREGGIO_MEMBRO(p, nome) decltype(&p##nome) nome = nullptr;
 #define PAREGGIO_PRENDI(p, nome) &&libreria.prendi(nome, #p #nome)
-#define PAREGGIO_TABELLA(Tipo, accesso, soname, p, ELENCO)                 \
-  struct Tipo {                                                            \
-    Libreria libreria{soname};                                             \
-    ELENCO(PAREGGIO_MEMBRO, p)                                             \
+#define PAREGGIO_TABELLA(Tipo, accesso, soname, p, ELENCO) \
+  struct Tipo { \
+    Libreria libreria{soname}; \
+    ELENCO(PAREGGIO_MEMBRO, p) \
     bool riempi() { return libreria.aperta() ELENCO(PAREGGIO_PRENDI, p); } \
-  };                                                                       \
+  }; \
   inline const Tipo* accesso() { return tabellaUnica<Tipo>(); }
 
 }  // namespace pareggio

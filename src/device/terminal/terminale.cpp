@@ -96,8 +96,10 @@ Misure misura() noexcept {
 constexpr std::int64_t CELLA_MASSIMA = 1 << 16;
 
 std::pair<std::int64_t, std::int64_t> cellaDi(const Misure& m, const Capacita& c,
-                                              std::int64_t predefinitaX, std::int64_t predefinitaY) {
-  auto lato = [](std::int64_t detto, std::int64_t area, std::int64_t celle, std::int64_t altrimenti) {
+                                              std::int64_t predefinitaX,
+                                              std::int64_t predefinitaY) {
+  auto lato = [](std::int64_t detto, std::int64_t area, std::int64_t celle,
+                 std::int64_t altrimenti) {
     if (detto > 0) return std::min(detto, CELLA_MASSIMA);
     if (area > 0 && celle > 0 && area >= celle) return std::min(area / celle, CELLA_MASSIMA);
     return std::clamp<std::int64_t>(altrimenti, 1, CELLA_MASSIMA);
@@ -158,7 +160,7 @@ class Terminale final : public Presentazione {
         lettore_.rispostaAttesa = false;
       // A key's bytes come together; a reply's pieces may come apart.
       const bool tasto = tastoSospeso(lettore_);
-      const int attesa = tasto ? ATTESA_SEQUENZA_MS
+      const int attesa = tasto                      ? ATTESA_SEQUENZA_MS
                          : lettore_.sospeso.empty() ? -1
                                                     : ATTESA_FRAMMENTO_MS;
       pollfd p[2] = {{tty::descrittore(), POLLIN, 0}, {avviso_.lettura(), POLLIN, 0}};

@@ -12,7 +12,8 @@ std::string base64(std::span<const std::uint8_t> dati) {
   s.reserve((dati.size() + 2) / 3 * 4);
   std::size_t i = 0;
   for (; i + 3 <= dati.size(); i += 3) {
-    const std::uint32_t v = std::uint32_t{dati[i]} << 16 | std::uint32_t{dati[i + 1]} << 8 | dati[i + 2];
+    const std::uint32_t v =
+        std::uint32_t{dati[i]} << 16 | std::uint32_t{dati[i + 1]} << 8 | dati[i + 2];
     for (int k = 18; k >= 0; k -= 6) s += CIFRE[(v >> k) & 0x3F];
   }
   const std::size_t resto = dati.size() - i;

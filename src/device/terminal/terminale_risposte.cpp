@@ -19,9 +19,7 @@ void aggiungiLimitato(std::string& s, char c) {
 
 bool inizioUtf8(unsigned char c) noexcept { return c >= 0xC2 && c <= 0xF4; }
 bool seguitoUtf8(unsigned char c) noexcept { return c >= 0x80 && c <= 0xBF; }
-std::size_t lunghezzaUtf8(unsigned char c) noexcept {
-  return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-}
+std::size_t lunghezzaUtf8(unsigned char c) noexcept { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2; }
 
 // The numbers of a parameter string such as "63;1;4" (empty fields are 0).
 std::vector<int> numeri(std::string_view p) {
@@ -42,8 +40,7 @@ std::vector<int> numeri(std::string_view p) {
 void sequenzaCsi(LettoreRisposte& l, std::string_view s) {
   const char finale = s.back();
   const std::string_view parametri = s.substr(2, s.size() - 3);
-  if (finale == 'c' && !parametri.empty() &&
-      (parametri[0] == '?' || parametri[0] == '>')) {
+  if (finale == 'c' && !parametri.empty() && (parametri[0] == '?' || parametri[0] == '>')) {
     if (parametri[0] == '?') {
       l.capacita.da1 = true;
       l.rispostaAttesa = false;

@@ -16,10 +16,10 @@ namespace pareggio {
 std::string domandaCapacita(bool chiediPixel);
 
 struct Capacita {
-  bool da1 = false;    // the DA1 answer arrived
-  bool sixel = false;  // DA1 lists 4
-  bool kitty = false;  // the graphics query answered OK
-  int larghezzaPx = 0, altezzaPx = 0;  // from CSI 4 ; h ; w t, 0 if unknown
+  bool da1 = false;                              // the DA1 answer arrived
+  bool sixel = false;                            // DA1 lists 4
+  bool kitty = false;                            // the graphics query answered OK
+  int larghezzaPx = 0, altezzaPx = 0;            // from CSI 4 ; h ; w t, 0 if unknown
   int cellaLarghezzaPx = 0, cellaAltezzaPx = 0;  // from CSI 6 ; h ; w t, 0 if unknown
 };
 

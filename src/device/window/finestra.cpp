@@ -85,7 +85,7 @@ bool socketWayland(bool sceltoDallUtente) {
     if (!cartella || cartella[0] != '/') return false;
     percorso = std::string(cartella) + "/" + percorso;
   }
-  struct stat st{};
+  struct stat st {};
   return ::stat(percorso.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
@@ -95,14 +95,15 @@ bool socketWayland(bool sceltoDallUtente) {
 // then Wayland; each only where its display is named. Empty: no window.
 std::string pilotiDesktop() {
   const bool sceltaUtente = impostata("SDL_VIDEODRIVER");
-  const std::string elenco = sceltaUtente ? minuscolo(std::getenv("SDL_VIDEODRIVER")) : "x11,wayland";
+  const std::string elenco =
+      sceltaUtente ? minuscolo(std::getenv("SDL_VIDEODRIVER")) : "x11,wayland";
   std::string piloti;
   for (std::size_t i = 0; i <= elenco.size();) {
     const std::size_t fine = std::min(elenco.find(',', i), elenco.size());
     const std::string_view p = std::string_view(elenco).substr(i, fine - i);
     i = fine + 1;
-    const bool usabile = (p == "x11" && impostata("DISPLAY")) ||
-                         (p == "wayland" && socketWayland(sceltaUtente));
+    const bool usabile =
+        (p == "x11" && impostata("DISPLAY")) || (p == "wayland" && socketWayland(sceltaUtente));
     if (!usabile || piloti.find(p) != std::string::npos) continue;
     if (!piloti.empty()) piloti += ',';
     piloti.append(p);
@@ -157,9 +158,9 @@ class AmbienteDiAvvio {
 // SDL's video, started once a desktop display is named. SDL (and Xlib) are
 // loaded only then: a run with no display never maps them.
 struct SessioneVideo {
-  const Sdl* s = nullptr;       // set while the video subsystem is up
-  const X11* x = nullptr;       // set when it runs on X11
-  Display* display = nullptr;   // SDL's X connection, once the window has one
+  const Sdl* s = nullptr;      // set while the video subsystem is up
+  const X11* x = nullptr;      // set when it runs on X11
+  Display* display = nullptr;  // SDL's X connection, once the window has one
 
   bool avvia() {
     const std::string piloti = pilotiDesktop();
@@ -294,8 +295,7 @@ class FinestraSdl final : public Finestra {
       SDL_Event e;
       while (S().PollEvent(&e)) {
         switch (e.type) {
-          case SDL_QUIT:
-            return chiudi();
+          case SDL_QUIT: return chiudi();
           case SDL_SYSWMEVENT:
             if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
                 e.syswm.msg->msg.x11.event.type == DestroyNotify &&
@@ -315,8 +315,7 @@ class FinestraSdl final : public Finestra {
               disegna(f);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) disegna(f);
             break;
-          default:
-            break;
+          default: break;
         }
         if (xDistrutta) return abbandona();
       }
@@ -417,8 +416,9 @@ class FinestraSdl final : public Finestra {
       pronti_ = s->pixels;
     }
     const int passo = bersaglio->pitch / 4;
-    std::span<std::uint32_t> dest(static_cast<std::uint32_t*>(bersaglio->pixels),
-                                  static_cast<std::size_t>(passo) * static_cast<std::size_t>(bersaglio->h));
+    std::span<std::uint32_t> dest(
+        static_cast<std::uint32_t*>(bersaglio->pixels),
+        static_cast<std::size_t>(passo) * static_cast<std::size_t>(bersaglio->h));
     // A window smaller than the chart (a window manager may not keep to
     // the minimum size) shows it whole, reduced as the terminal reduces it;
     // once the chart fits again, at its exact pixels.
@@ -441,7 +441,8 @@ class FinestraSdl final : public Finestra {
   static void prepara(const SDL_Surface* s) noexcept {
     const auto pagina = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto inizio = reinterpret_cast<std::uintptr_t>(s->pixels);
-    const auto fine = inizio + static_cast<std::uintptr_t>(s->pitch) * static_cast<std::uintptr_t>(s->h);
+    const auto fine =
+        inizio + static_cast<std::uintptr_t>(s->pitch) * static_cast<std::uintptr_t>(s->h);
     const std::uintptr_t da = (inizio + pagina - 1) / pagina * pagina, a = fine / pagina * pagina;
     if (pagina > 1 && da < a)
       ::madvise(reinterpret_cast<void*>(da), static_cast<std::size_t>(a - da), MADV_POPULATE_WRITE);

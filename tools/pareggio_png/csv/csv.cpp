@@ -30,8 +30,13 @@ std::string documentoCsv(const StatoRun& s, const Analisi& a) {
     const Misura x{static_cast<double>(p.x), {}}, y{static_cast<double>(p.y), {}};
     Misura residuo = b.stima;
     if (residuo.valore) residuo.valore = static_cast<double>(p.y) - *residuo.valore;
-    const std::array<const Misura*, 8> colonne{&x, &y, &b.stima, &residuo, &b.media.inferiore,
-                                               &b.media.superiore, &b.previsione.inferiore,
+    const std::array<const Misura*, 8> colonne{&x,
+                                               &y,
+                                               &b.stima,
+                                               &residuo,
+                                               &b.media.inferiore,
+                                               &b.media.superiore,
+                                               &b.previsione.inferiore,
                                                &b.previsione.superiore};
     for (const Misura* m : colonne) {
       if (m != colonne.front()) csv += ',';

@@ -83,14 +83,10 @@ class Documento {
 
 const char* nomeForma(Forma f) {
   switch (f) {
-    case Forma::limitato:
-      return "limitato";
-    case Forma::rettaMenoIntervallo:
-      return "retta_meno_intervallo";
-    case Forma::rettaIntera:
-      return "retta_intera";
-    case Forma::assente:
-      return "assente";
+    case Forma::limitato: return "limitato";
+    case Forma::rettaMenoIntervallo: return "retta_meno_intervallo";
+    case Forma::rettaIntera: return "retta_intera";
+    case Forma::assente: return "assente";
   }
   return "assente";
 }

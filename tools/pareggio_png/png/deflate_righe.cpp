@@ -40,8 +40,8 @@ constexpr std::uint32_t FINE_DEL_BLOCCO = 256;
 // Each match length with its code and extra bits, ready to go out. 258 has
 // a code of its own (285); 284's extra bits stop at 257.
 constexpr std::array<Codice, LUNGHEZZA_MAX + 1> LUNGHEZZE = [] {
-  constexpr std::array<std::uint32_t, 29> base{3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                               15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+  constexpr std::array<std::uint32_t, 29> base{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                               15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                67, 83, 99, 115, 131, 163, 195, 227, 258};
   std::array<Codice, LUNGHEZZA_MAX + 1> t{};
   for (std::uint32_t l = LUNGHEZZA_MIN; l <= LUNGHEZZA_MAX; ++l) {
@@ -76,8 +76,7 @@ std::size_t uguali(const std::uint8_t* a, const std::uint8_t* b, std::size_t mas
     if (const std::uint64_t diversi = x ^ y; diversi != 0) {
       if constexpr (std::endian::native == std::endian::little)
         return i + static_cast<std::size_t>(std::countr_zero(diversi)) / 8;
-      else
-        return i + static_cast<std::size_t>(std::countl_zero(diversi)) / 8;
+      else return i + static_cast<std::size_t>(std::countl_zero(diversi)) / 8;
     }
   }
   while (i < massimo && a[i] == b[i]) ++i;
@@ -98,7 +97,8 @@ DeflateRighe::DeflateRighe(std::size_t passo) noexcept
       distanzaRiga_{0, 0},
       bit_(0b011),  // the last block (1), of fixed codes (01)
       quantiBit_(3) {
-  if (passo_ >= 1 && passo_ <= FINESTRA) distanzaRiga_ = distanza(static_cast<std::uint32_t>(passo_));
+  if (passo_ >= 1 && passo_ <= FINESTRA)
+    distanzaRiga_ = distanza(static_cast<std::uint32_t>(passo_));
 }
 
 std::size_t DeflateRighe::aggiungi(std::span<const std::uint8_t> dati, std::size_t inizio,

@@ -38,8 +38,7 @@ void aggiungiU32(std::string& s, std::uint32_t v) {
 void chiudiChunk(std::string& s, std::size_t inizio) {
   const std::size_t lunghezza = s.size() - inizio - 8;
   for (int i = 0; i < 4; ++i)
-    s[inizio + static_cast<std::size_t>(i)] =
-        static_cast<char>(lunghezza >> (24 - 8 * i) & 0xFFu);
+    s[inizio + static_cast<std::size_t>(i)] = static_cast<char>(lunghezza >> (24 - 8 * i) & 0xFFu);
   const auto* tipo = reinterpret_cast<const Bytef*>(s.data() + inizio + 4);
   aggiungiU32(s, static_cast<std::uint32_t>(crc32_z(0, tipo, lunghezza + 4)));
 }
@@ -53,8 +52,8 @@ std::size_t apriChunk(std::string& s, std::string_view tipo) {
 
 // Rows [da, a) of the picture, each its filter byte 0, then two pixels a
 // byte, one after the other into `righe`.
-void impacchetta(std::span<const std::uint8_t> indici, std::size_t w, std::size_t da,
-                 std::size_t a, std::uint8_t* righe) {
+void impacchetta(std::span<const std::uint8_t> indici, std::size_t w, std::size_t da, std::size_t a,
+                 std::uint8_t* righe) {
   const std::size_t coppie = w / 2;
   for (std::size_t y = da; y < a; ++y) {
     const std::uint8_t* riga = indici.data() + y * w;

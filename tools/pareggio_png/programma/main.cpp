@@ -26,10 +26,10 @@
 #include "analisi/cvu.h"
 #include "charts/livelli.h"
 #include "charts/scala.h"
+#include "csv/csv.h"
 #include "device/core/grafica.h"
 #include "flow/argomenti.h"
 #include "flow/fasi.h"
-#include "csv/csv.h"
 #include "flow/pareggio.h"
 #include "flow/stampa.h"
 #include "json/json.h"
@@ -82,8 +82,8 @@ int esegui(const Scelte& sc) {
   const auto aggiungiFile = [&](const std::string& percorso) {
     const auto barra = percorso.rfind('/');
     const std::string dove = barra == std::string::npos ? "."
-                             : barra == 0                ? "/"
-                                                         : percorso.substr(0, barra);
+                             : barra == 0               ? "/"
+                                                        : percorso.substr(0, barra);
     const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
     auto& cartellaFile = *altreCartelle.emplace_back(std::make_unique<CartellaDiUscita>(dove));
     if (cartellaFile.stessaDi(cartella))
@@ -156,7 +156,8 @@ int esegui(const Scelte& sc) {
   };
   if (sc.json)
     dai(flussoJson, *sc.json,
-        documentoJson(s, analisi, analizzaCvu(analisi, s.prezzo, {ag.volume, ag.utile, ag.prezzi})));
+        documentoJson(s, analisi,
+                      analizzaCvu(analisi, s.prezzo, {ag.volume, ag.utile, ag.prezzi})));
   if (sc.csv) dai(flussoCsv, *sc.csv, documentoCsv(s, analisi));
   uscita.scrivi(contenuti);
   return 0;

@@ -1,6 +1,5 @@
 #include "programma/opzioni.h"
 
-
 #include "installazione.h"
 
 namespace pareggio {
@@ -46,7 +45,8 @@ std::optional<std::string> leggiScelte(const RigaDiComando& r, Scelte& s) {
     return "le opzioni '--volume' e '--utile' valgono solo con '--json'";
   if (s.json && s.csv && *s.json == *s.csv) return "'--json' e '--csv' nominano lo stesso file";
   if (r.operandi.empty()) return "manca la cartella dei grafici";
-  if (r.operandi.size() > 1) return "argomento in più '" + r.operandi[1] + "': la cartella è una sola";
+  if (r.operandi.size() > 1)
+    return "argomento in più '" + r.operandi[1] + "': la cartella è una sola";
   if (r.operandi[0].empty()) return "il nome della cartella è vuoto";
   s.cartella = r.operandi[0];
   return std::nullopt;

@@ -109,9 +109,10 @@ void rettangolo(Scrittore& w, const ChiamataDisegno& c) {
   const int t = std::min(c.y1, c.y2), b = std::max(c.y1, c.y2);
   if (l == r || t == b) {  // no inside: a line, or a pixel
     if (l == r && t == b) quadratino(w, l, t, c.colore);
-    else linea(w, ChiamataDisegno{Tipo::linea, c.colore, static_cast<std::int16_t>(l),
-                                  static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
-                                  static_cast<std::int16_t>(b)});
+    else
+      linea(w, ChiamataDisegno{Tipo::linea, c.colore, static_cast<std::int16_t>(l),
+                               static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+                               static_cast<std::int16_t>(b)});
     return;
   }
   std::string& s = w.testo();
