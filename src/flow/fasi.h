@@ -18,6 +18,10 @@ namespace pareggio {
 // sullo standard output", and ends with status 1.
 void preparaUscite(const char* programma);
 
+// The caller has said in its own words that standard output was lost (a
+// document it wrote there failed): the way out does not say it again.
+void perditaGiaDetta() noexcept;
+
 // From now on memory that cannot be had ends the run through the same
 // cleanup, with "<programma>: memoria insufficiente" and status 1, instead
 // of throwing.

@@ -20,10 +20,12 @@ namespace {
 
 const char* programma = "pareggio";
 
+// Whether the loss of standard output has been said.
+bool detta = false;
+
 // Says once on standard error that printed output was lost; true when it
 // was.
 bool diceLaPerdita() noexcept {
-  static bool detta = false;
   svuotaStampa();
   if (detta || !(stampaPerduta() || std::ferror(stdout))) return detta;
   detta = true;
@@ -65,6 +67,8 @@ void allUscita() {
 }
 
 }  // namespace
+
+void perditaGiaDetta() noexcept { detta = true; }
 
 void preparaUscite(const char* nome) {
   programma = nome;

@@ -63,8 +63,10 @@ TEST_P(UscitaRifiutata, SenzaTerminale) {
   p.attendi(p.finito(), 10s);
   EXPECT_EQ(p.stato(), 1);
   EXPECT_EQ(p.stderrTesto(), c.err);
-  // The pictures are not lost with the report.
-  if (c.programma == "pareggio-png" && c.digitato == esempioDigitato) {
+  // The pictures are not lost with the report (but for a document that
+  // failed on the same stream: then nothing is replaced).
+  if (c.programma == "pareggio-png" && c.digitato == esempioDigitato &&
+      c.redirezione.find("--json") == std::string::npos) {
     EXPECT_TRUE(std::filesystem::exists(cartella.percorso() + "/grafico2.png"));
   }
 }
@@ -81,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"pngDiscoPieno", "pareggio-png", ">/dev/full", esempioDigitato,
              "pareggio-png" + perdita},
         Caso{"pngDiscoPienoConGuasto", "pareggio-png", ">/dev/full", conGuasto,
-             "pareggio-png" + perdita + dominio}),
+             "pareggio-png" + perdita + dominio},
+        // The document written after the report on the same full stream:
+        // one message for the one loss.
+        Caso{"pngJsonSulloStandardOutputPieno", "pareggio-png", "--json - >/dev/full",
+             esempioDigitato,
+             "pareggio-png: lo standard output: spazio esaurito sul dispositivo\n"},
+        Caso{"pngJsonSuDevStdoutPieno", "pareggio-png", "--json /dev/stdout >/dev/full",
+             esempioDigitato, "pareggio-png: /dev/stdout: spazio esaurito sul dispositivo\n"}),
     [](const auto& info) { return info.param.nome; });
 
 // Typed on the terminal, with the key waits and the charts in the terminal:

@@ -8,6 +8,8 @@
 // stream (standard output, a device, a FIFO) is written through instead.
 // Every message is in Italian, and running out of memory is one of them:
 // status 1, nothing written.
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -152,7 +154,13 @@ int esegui(const Scelte& sc) {
       return;
     }
     svuotaStampa();
-    scriviNelFlusso(*flusso, nome == "-" ? "lo standard output" : nome, documento);
+    try {
+      scriviNelFlusso(*flusso, nome == "-" ? "lo standard output" : nome, documento);
+    } catch (const ErroreUscita&) {
+      // Its message says standard output was lost: once is enough.
+      if (flusso->descrittore == STDOUT_FILENO) perditaGiaDetta();
+      throw;
+    }
   };
   if (sc.json)
     dai(flussoJson, *sc.json,
