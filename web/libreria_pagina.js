@@ -80,12 +80,23 @@ mergeInto(LibraryManager.library, {
     Module['pagina'].mostra(HEAPU8.subarray(rgba, rgba + larghezza * altezza * 4), larghezza, altezza);
   },
 
+  pareggio_tela_area: function(larghezza, altezza) {
+    const [l, a] = Module['pagina'].area();
+    HEAP32[larghezza >> 2] = l;
+    HEAP32[altezza >> 2] = a;
+  },
+
+  pareggio_tela_mostra_ridotta: function(rgba, larghezza, altezza) {
+    Module['pagina'].mostraRidotta(rgba ? HEAPU8.subarray(rgba, rgba + larghezza * altezza * 4) : null,
+                                   larghezza, altezza);
+  },
+
   pareggio_tela_png: function(dati, n) {
     Module['pagina'].png(HEAPU8.slice(dati, dati + n));
   },
 
   pareggio_tela_attendi_tasto__deps: ['$pareggioRiprendi'],
   pareggio_tela_attendi_tasto: function() {
-    return pareggioRiprendi(() => Module['pagina'].attendiTastoGrafico().then((preso) => (preso ? 1 : 0)));
+    return pareggioRiprendi(() => Module['pagina'].attendiTastoGrafico());
   },
 });

@@ -14,6 +14,9 @@
   const CANCELLA = new Set(['\x7f', '\b']);
   const MODIFICATORI = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock', 'OS']);
 
+  // What a wait for a key on a chart ends with (tela.cpp).
+  const TASTO = 1, NUOVA_AREA = 2;
+
   const codifica = new TextEncoder();
   // Compiled once (avvio.js); each run is a new instance, with every
   // variable fresh.
@@ -21,6 +24,10 @@
 
   const schermo = document.getElementById('schermo');
   const contesto = schermo.getContext('2d');
+  // A page smaller than the screen shows, in its place, the picture the
+  // program reduces for it, pixel for pixel.
+  const ridotto = document.getElementById('ridotto');
+  const contestoRidotto = ridotto.getContext('2d');
   const contenitoreTerminale = document.getElementById('terminale');
   const fine = document.getElementById('fine');
   const esitoTesto = document.getElementById('esito');
@@ -49,13 +56,14 @@
   window.pareggio = pubblico;
 
   // The largest whole scale at which the 640 x 480 screen fits the page;
-  // a page smaller than the screen shows it reduced.
+  // on a page smaller than the screen the program puts its reduced picture
+  // in the screen's place (mostraRidotta), and meanwhile the screen is
+  // shown whole, reduced.
   function adatta() {
     const scala = Math.min(innerWidth / schermo.width, innerHeight / schermo.height);
     const intera = scala >= 1 ? Math.floor(scala) : scala;
     schermo.style.width = `${schermo.width * intera}px`;
     schermo.style.height = `${schermo.height * intera}px`;
-    schermo.classList.toggle('ridotto', scala < 1);
   }
   addEventListener('resize', adatta);
 
@@ -149,13 +157,20 @@
       evento.preventDefault();
       const a = attesaGrafico;
       attesaGrafico = null;
-      a(true);
+      a(TASTO);
     }
     function tocco() {
       if (!attesaGrafico) return;
       const a = attesaGrafico;
       attesaGrafico = null;
-      a(true);
+      a(TASTO);
+    }
+    // The program draws the chart again for the page's new size.
+    function ridimensionato() {
+      if (!attesaGrafico) return;
+      const a = attesaGrafico;
+      attesaGrafico = null;
+      a(NUOVA_AREA);
     }
 
     const pagina = {
@@ -217,13 +232,26 @@
         grafici += 1;
         pubblico.stato = `grafico${grafici}`;
         contesto.putImageData(new ImageData(new Uint8ClampedArray(rgba), larghezza, altezza), 0, 0);
-        if (schermo.hidden) {
+        if (!contenitoreTerminale.hidden) {
           contenitoreTerminale.hidden = true;
           schermo.hidden = false;
           adatta();
           term.blur();
         }
         performance.mark(`pareggio-grafico${grafici}`);
+      },
+      area: () => [innerWidth, innerHeight],
+      mostraRidotta(rgba, larghezza, altezza) {
+        if (rgba) {
+          ridotto.width = larghezza;
+          ridotto.height = altezza;
+          ridotto.style.width = `${larghezza}px`;
+          ridotto.style.height = `${altezza}px`;
+          contestoRidotto.putImageData(new ImageData(new Uint8ClampedArray(rgba), larghezza, altezza), 0, 0);
+        }
+        ridotto.hidden = !rgba;
+        schermo.hidden = !!rgba;
+        adatta();
       },
       png: (byte) => png.push(byte),
       attendiTastoGrafico: () => new Promise((risolvi) => { attesaGrafico = risolvi; }),
@@ -237,8 +265,11 @@
       },
       fine(esito) {
         removeEventListener('keydown', tasto);
+        removeEventListener('resize', ridimensionato);
         schermo.removeEventListener('pointerdown', tocco);
+        ridotto.removeEventListener('pointerdown', tocco);
         schermo.hidden = true;
+        ridotto.hidden = true;
         contenitoreTerminale.hidden = false;
         png.forEach((p, i) => {
           URL.revokeObjectURL(salva[i].href);
@@ -254,7 +285,9 @@
     };
 
     addEventListener('keydown', tasto);
+    addEventListener('resize', ridimensionato);
     schermo.addEventListener('pointerdown', tocco);
+    ridotto.addEventListener('pointerdown', tocco);
     const ascolto = term.onData(battuto);
     const fineAscolto = () => ascolto.dispose();
 

@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   RADICE, PAGINA, apriBrowser, apriPagina, attendiStato, digita, eseguiNativo, incolla, rgbaDaPng,
-  rgbaDelloSchermo, righeDelTerminale, serviCartella,
+  rgbaDelloSchermo, ridottaNativa, righeDelTerminale, serviCartella,
 } from './supporto.mjs';
 
 const ESEMPIO = readFileSync(path.join(RADICE, 'esempi/esempio.txt'));
@@ -224,18 +224,76 @@ describe('the screen on the page', () => {
     });
   }
 
-  test('a page smaller than the screen shows it whole, reduced', async () => {
-    const { contesto, pagina } = await apriPagina(browser, undefined, { viewport: { width: 390, height: 844 } });
-    try {
-      await incolla(pagina, ESEMPIO.toString());
-      await pagina.waitForFunction(() => window.pareggio.uscita.endsWith('Premi un tasto per terminare\n'));
-      await pagina.keyboard.press('a');
-      await attendiStato(pagina, 'grafico1');
-      const r = await pagina.evaluate(() => document.getElementById('schermo').getBoundingClientRect().toJSON());
-      assert.ok(r.width <= 390 && r.left >= 0, JSON.stringify(r));
-      assert.equal(Math.round(r.height), Math.round(r.width * 0.75));
-    } finally {
-      await contesto.close();
-    }
+  // What shows the chart: which canvas, its backing store, its size on the
+  // page and how it is drawn there.
+  const mostrato = (pagina) => pagina.evaluate(() => {
+    const [c] = ['schermo', 'ridotto'].map((id) => document.getElementById(id)).filter((c) => !c.hidden);
+    const r = c.getBoundingClientRect();
+    const s = document.getElementById('schermo');
+    return {
+      id: c.id, w: c.width, h: c.height, cw: r.width, ch: r.height, dentro: r.left >= 0 && r.top >= 0,
+      resa: getComputedStyle(c).imageRendering, schermo: [s.width, s.height],
+    };
   });
+  const diversi = (a, b) => {
+    let n = 0;
+    for (let p = 0; p < a.length; p += 4) if (a.compare(b, p, p + 4, p, p + 4) !== 0) ++n;
+    return n;
+  };
+
+  // The picture the native reduction gives for the page, pixel for pixel;
+  // the screen's backing store still the whole chart.
+  async function ridottoCome(pagina, grafico, larghezza, altezza, png) {
+    const atteso = ridottaNativa(grafico, larghezza, altezza);
+    assert.ok(atteso.larghezza <= larghezza && atteso.altezza <= altezza);
+    assert.ok(atteso.larghezza === larghezza || atteso.altezza === altezza, 'the largest that fits');
+    assert.deepEqual(await mostrato(pagina), {
+      id: 'ridotto', w: atteso.larghezza, h: atteso.altezza, cw: atteso.larghezza, ch: atteso.altezza,
+      dentro: true, resa: 'pixelated', schermo: [640, 480],
+    });
+    const visto = await rgbaDelloSchermo(pagina, 'ridotto');
+    assert.equal(visto.length, atteso.rgba.length);
+    assert.equal(diversi(visto, atteso.rgba), 0, `chart ${grafico} at ${larghezza} x ${altezza}: pixels unlike the reduction's`);
+    assert.equal(diversi(await rgbaDelloSchermo(pagina), rgbaDaPng(png).rgba), 0, 'the screen holds the whole chart');
+  }
+
+  for (const [larghezza, altezza] of [[360, 640], [400, 300]]) {
+    test(`${larghezza} x ${altezza}: the chart as the native reduction gives it, whole again on a larger page`, async () => {
+      const nativo = eseguiNativo(ESEMPIO);
+      const viewport = { width: larghezza, height: altezza };
+      const { contesto, pagina } = await apriPagina(browser, undefined, { viewport });
+      try {
+        await incolla(pagina, ESEMPIO.toString());
+        await pagina.waitForFunction(() => window.pareggio.uscita.endsWith('Premi un tasto per terminare\n'));
+        await pagina.keyboard.press('a');
+        await attendiStato(pagina, 'grafico1');
+        await ridottoCome(pagina, 1, larghezza, altezza, nativo.png[0]);
+
+        // Turned, or a window made larger: the whole scale again, then
+        // reduced for the new size when the page is small once more.
+        const visibile = (id) => pagina.waitForFunction((id) => !document.getElementById(id).hidden, id);
+        await pagina.setViewportSize({ width: 1280, height: 720 });
+        await visibile('schermo');
+        assert.deepEqual(await mostrato(pagina), {
+          id: 'schermo', w: 640, h: 480, cw: 640, ch: 480, dentro: true, resa: 'pixelated', schermo: [640, 480],
+        });
+        await pagina.setViewportSize({ width: altezza, height: larghezza });
+        await visibile('ridotto');
+        await ridottoCome(pagina, 1, altezza, larghezza, nativo.png[0]);
+        await pagina.setViewportSize(viewport);
+        await pagina.waitForFunction((w) => document.getElementById('ridotto').width === w,
+          ridottaNativa(1, larghezza, altezza).larghezza);
+        await ridottoCome(pagina, 1, larghezza, altezza, nativo.png[0]);
+
+        await pagina.click('#ridotto');
+        await attendiStato(pagina, 'grafico2');
+        await ridottoCome(pagina, 2, larghezza, altezza, nativo.png[1]);
+        await pagina.keyboard.press('Enter');
+        await attendiStato(pagina, 'finito');
+        assert.equal(await pagina.evaluate(() => window.pareggio.esito), 0);
+      } finally {
+        await contesto.close();
+      }
+    });
+  }
 });

@@ -32,8 +32,10 @@ export function caricaProgramma(cartellaBin) {
         scrivi: () => {},
         schermo: true,
         mostra: () => {},
+        area: () => [640, 480],
+        mostraRidotta: () => {},
         png: (byte) => png.push(Buffer.from(byte)),
-        attendiTastoGrafico: () => Promise.resolve(true),
+        attendiTastoGrafico: () => Promise.resolve(1),  // a key
         uscita: (b) => uscita.push(b),
         errore: (b) => errori.push(b),
         fine: (esito) => risolvi({ uscita: Buffer.from(uscita), errori: Buffer.from(errori), esito, png }),

@@ -86,6 +86,16 @@ export function eseguiNativo(ingresso) {
   }
 }
 
+// The worked example's chart 1 or 2 as a screen of larghezza x altezza
+// shows it, by the native reduction (tests/support/ridotta.cpp).
+export function ridottaNativa(grafico, larghezza, altezza) {
+  const r = spawnSync(path.join(NATIVO, '../prove/prova-ridotta'), [grafico, larghezza, altezza].map(String));
+  if (r.status !== 0) throw new Error(`prova-ridotta: ${r.stderr}`);
+  const a_capo = r.stdout.indexOf(10);
+  const [l, a] = r.stdout.toString('latin1', 0, a_capo).split(' ').map(Number);
+  return { larghezza: l, altezza: a, rgba: r.stdout.subarray(a_capo + 1) };
+}
+
 // A palette PNG as pareggio-png writes it (4-bit indices, filter 0 on
 // every row) as RGBA bytes.
 export function rgbaDaPng(png) {
@@ -121,15 +131,16 @@ export function rgbaDaPng(png) {
   return { larghezza, altezza, rgba };
 }
 
-// The canvas's backing store, as RGBA bytes.
-export async function rgbaDelloSchermo(pagina) {
-  const base64 = await pagina.evaluate(() => {
-    const s = document.getElementById('schermo');
+// A canvas's backing store (the screen's, unless another is named), as
+// RGBA bytes.
+export async function rgbaDelloSchermo(pagina, id = 'schermo') {
+  const base64 = await pagina.evaluate((id) => {
+    const s = document.getElementById(id);
     const d = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
     let testo = '';
     for (let i = 0; i < d.length; i += 0x8000) testo += String.fromCharCode(...d.subarray(i, i + 0x8000));
     return btoa(testo);
-  });
+  }, id);
   return Buffer.from(base64, 'base64');
 }
 
