@@ -23,20 +23,7 @@ TEST(Dialogo, EsempioSvoltoSulTerminale) {
   const AltroCapo terminale(p);
   const termios prima = p.modoIniziale();
   // Each value is typed once its prompt is there, as a person would.
-  const std::string righe[] = {"1",  "50", "1", "2",   "70", "1", "3",
-                               "90", "1",  "4", "110", "0",  "30"};
-  std::string visto = "Acquisizione dati";
-  int i = 0;
-  for (const std::string& riga : righe) {
-    visto += i / 3 < 4 ? (i % 3 == 0   ? domandaX(i / 3)
-                          : i % 3 == 1 ? domandaY(i / 3)
-                                       : domandaAncora)
-                       : domandaPrezzo;
-    ASSERT_TRUE(p.attendi(p.inUscita(visto))) << p.stdoutTesto();
-    EXPECT_EQ(p.stdoutTesto(), visto);
-    p.scrivi(riga + "\n");
-    ++i;
-  }
+  ASSERT_NO_FATAL_FAILURE(digitaEsempioAiPrompt(p, false));
   ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
   EXPECT_EQ(p.stdoutTesto(), trascrittoEsempio);
   EXPECT_EQ(p.stderrTesto(), "");

@@ -40,20 +40,7 @@ TEST(Esteso, MisureDigitateUnTastoAllaVolta) {
   prova::Processo p(std::move(o));
   const AltroCapo terminale(p);
   const termios prima = p.modoIniziale();
-  const std::string righe[] = {"1",  "50", "1", "2",   "70", "1", "3",
-                               "90", "1",  "4", "110", "0",  "30"};
-  std::string visto = "Acquisizione dati";
-  int i = 0;
-  for (const std::string& riga : righe) {
-    visto += i / 3 < 4 ? (i % 3 == 0   ? domandaX(i / 3)
-                          : i % 3 == 1 ? domandaY(i / 3)
-                                       : domandaAncora)
-                       : domandaPrezzo;
-    ASSERT_TRUE(p.attendi(p.inUscita(visto))) << p.stdoutTesto();
-    EXPECT_EQ(p.stdoutTesto(), visto);
-    for (const char c : riga + "\n") p.scrivi(std::string(1, c));
-    ++i;
-  }
+  ASSERT_NO_FATAL_FAILURE(digitaEsempioAiPrompt(p, true));
   ASSERT_TRUE(p.attendi(p.inUscita(attesaTasto)));
   const std::string atteso =
       trascrittoEsempio.substr(0, trascrittoEsempio.size() - attesaTasto.size()) + misure +

@@ -349,20 +349,7 @@ struct Dialogo {
   // The run as the driver leaves it, the plot extent set, the in-memory
   // screen open: the chart's own mapping gives each point's pixel.
   pareggio::StatoRun stato() const {
-    using namespace pareggio;
-    azzeraEstremi();
-    StatoRun s;
-    for (const punto p : punti) {
-      s.dati.push_back(p);
-      ++s.numDati;
-      accumulaSomme(s.mediax, s.mediay, s.mediaqx, s.prodxy, p.x, p.y);
-      aggiornaEstremi(p.x, p.y);
-    }
-    s.prezzo = prezzo;
-    CalcolaVarianze(s.varx, s.covarxy, s.mediax, s.mediay, s.mediaqx, s.prodxy, s.numDati);
-    CalcolaPuntoDiEquilibrio(&s.xEq, &s.yEq, s.mediax, s.mediay, s.varx, s.covarxy, s.numDati,
-                             static_cast<float>(s.prezzo));
-    aggiornaEstremi(s.xEq, s.yEq);
+    pareggio::StatoRun s = esempio::stato(punti, prezzo);
     esempio::apriSchermo();
     return s;
   }

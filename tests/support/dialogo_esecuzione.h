@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "dialogo_modello.h"
 #include "processo.h"
 
 namespace dialogo {
@@ -83,6 +86,28 @@ inline std::string attesaDelTasto(prova::Processo& p) {
   p.attendi(prova::mai, 200ms);
   if (p.terminale().starts_with("k")) return "the key was echoed";
   return "";
+}
+
+// Types the worked example's answers as a person would: each line once its
+// prompt is there, whole or one key at a time; what is printed up to each
+// prompt must be exactly the prompts so far.
+inline void digitaEsempioAiPrompt(prova::Processo& p, bool unTastoAllaVolta) {
+  const std::string righe[] = {"1",  "50", "1", "2",   "70", "1", "3",
+                               "90", "1",  "4", "110", "0",  "30"};
+  std::string visto = "Acquisizione dati";
+  int i = 0;
+  for (const std::string& riga : righe) {
+    visto += i / 3 < 4 ? (i % 3 == 0   ? domandaX(i / 3)
+                          : i % 3 == 1 ? domandaY(i / 3)
+                                       : domandaAncora)
+                       : domandaPrezzo;
+    ASSERT_TRUE(p.attendi(p.inUscita(visto))) << p.stdoutTesto();
+    EXPECT_EQ(p.stdoutTesto(), visto);
+    if (unTastoAllaVolta)
+      for (const char c : riga + "\n") p.scrivi(std::string(1, c));
+    else p.scrivi(riga + "\n");
+    ++i;
+  }
 }
 
 inline bool stessoModo(const termios& a, const termios& b) {

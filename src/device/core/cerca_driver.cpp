@@ -66,15 +66,14 @@ bool haIlDriver(const std::string& percorso) {
   return ::fstatat(c.fd(), FILE_DRIVER, &st, 0) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// The running program's file, or empty when /proc is not there to tell it.
+}  // namespace
+
 std::string fileDelProgramma() {
   std::array<char, PATH_MAX> percorso{};
   const ssize_t n = ::readlink("/proc/self/exe", percorso.data(), percorso.size() - 1);
   if (n <= 0) return "";
   return std::string(percorso.data(), static_cast<std::size_t>(n));
 }
-
-}  // namespace
 
 std::optional<std::string> cercaFileDriver() {
   if (haIlDriver(".")) return FILE_DRIVER;

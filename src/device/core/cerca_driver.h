@@ -24,4 +24,9 @@ namespace pareggio {
 // does. Never throws anything but std::bad_alloc.
 std::optional<std::string> cercaFileDriver();
 
+// The running program's file (/proc/self/exe, its links resolved), or empty
+// when /proc is not there to tell it: where the programs find what lies
+// beside them.
+std::string fileDelProgramma();
+
 }  // namespace pareggio

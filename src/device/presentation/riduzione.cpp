@@ -124,31 +124,38 @@ std::array<std::uint8_t, 16> ranghi(const Immagine& im) noexcept {
   return rango;
 }
 
+std::vector<std::uint8_t> raccogli(const Immagine& im, std::span<const std::size_t> colonna,
+                                   std::span<const std::size_t> riga, std::size_t larghezza,
+                                   std::size_t altezza, const std::array<std::uint8_t, 16>& rango) {
+  std::vector<std::uint8_t> r(larghezza * altezza, 0);
+  for (std::size_t y = 0; y < riga.size(); ++y) {
+    std::uint8_t* destinazione = &r[riga[y] * larghezza];
+    const std::uint8_t* sorgente = &im.indici[y * static_cast<std::size_t>(im.larghezza)];
+    for (std::size_t x = 0; x < colonna.size(); ++x) {
+      std::uint8_t& meglio = destinazione[colonna[x]];
+      if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
+    }
+  }
+  return r;
+}
+
 Immagine riduci(const Immagine& im, int larghezza, int altezza) {
   larghezza = std::clamp(larghezza, 1, im.larghezza);
   altezza = std::clamp(altezza, 1, im.altezza);
-  const std::array<std::uint8_t, 16> rango = ranghi(im);
+  // Source pixel (x, y) falls into target pixel (x·w/W, y·h/H).
+  std::vector<std::size_t> colonna(static_cast<std::size_t>(im.larghezza));
+  for (int x = 0; x < im.larghezza; ++x)
+    colonna[static_cast<std::size_t>(x)] = static_cast<std::size_t>(x * larghezza / im.larghezza);
+  std::vector<std::size_t> riga(static_cast<std::size_t>(im.altezza));
+  for (int y = 0; y < im.altezza; ++y)
+    riga[static_cast<std::size_t>(y)] = static_cast<std::size_t>(y * altezza / im.altezza);
 
   Immagine r;
   r.larghezza = larghezza;
   r.altezza = altezza;
   r.colori = im.colori;
-  r.indici.assign(static_cast<std::size_t>(larghezza) * static_cast<std::size_t>(altezza), 0);
-  // Source pixel (x, y) falls into target pixel (x·w/W, y·h/H).
-  std::vector<std::size_t> colonna(static_cast<std::size_t>(im.larghezza));
-  for (int x = 0; x < im.larghezza; ++x)
-    colonna[static_cast<std::size_t>(x)] = static_cast<std::size_t>(x * larghezza / im.larghezza);
-  for (int y = 0; y < im.altezza; ++y) {
-    const int ry = y * altezza / im.altezza;
-    std::uint8_t* riga =
-        &r.indici[static_cast<std::size_t>(ry) * static_cast<std::size_t>(larghezza)];
-    const std::uint8_t* sorgente =
-        &im.indici[static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza)];
-    for (std::size_t x = 0; x < colonna.size(); ++x) {
-      std::uint8_t& meglio = riga[colonna[x]];
-      if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
-    }
-  }
+  r.indici = raccogli(im, colonna, riga, static_cast<std::size_t>(larghezza),
+                      static_cast<std::size_t>(altezza), ranghi(im));
   return r;
 }
 

@@ -36,6 +36,15 @@ void togliTesti(Immagine& im, std::span<const TestoScritto> testi);
 // as the background, higher for smaller features.
 std::array<std::uint8_t, 16> ranghi(const Immagine& im) noexcept;
 
+// The image gathered into a larghezza x altezza grid of indices, row by
+// row: source pixel (x, y) falls into the target (colonna[x], riga[y]), and
+// each target keeps the source index of the highest rango, 0 when none
+// falls into it. colonna has an entry for each column of the image, riga
+// for each row, each less than larghezza and altezza.
+std::vector<std::uint8_t> raccogli(const Immagine& im, std::span<const std::size_t> colonna,
+                                   std::span<const std::size_t> riga, std::size_t larghezza,
+                                   std::size_t altezza, const std::array<std::uint8_t, 16>& rango);
+
 // Reduced to larghezza x altezza (no larger than the image). Each pixel
 // stands for a block of the original; a drawn pixel anywhere in the block
 // wins over the background, and markers win over lines, lines over axes,

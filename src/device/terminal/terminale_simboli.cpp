@@ -153,21 +153,14 @@ void togliMarcatori(Immagine& im, std::span<const Marcatore> marcatori) {
 // most important colour, so a one-pixel line never vanishes.
 std::vector<std::uint8_t> blocchi(const Immagine& im, const std::array<std::uint8_t, 16>& rango,
                                   const Scala& s) {
-  const auto larghe = static_cast<std::size_t>(s.colonne);
-  std::vector<std::uint8_t> b(larghe * static_cast<std::size_t>(s.righe * MEZZE), 0);
   std::vector<std::size_t> colonna(static_cast<std::size_t>(im.larghezza));
   for (int x = 0; x < im.larghezza; ++x)
     colonna[static_cast<std::size_t>(x)] = static_cast<std::size_t>(s.colonna(x));
-  for (int y = 0; y < im.altezza; ++y) {
-    std::uint8_t* riga = &b[static_cast<std::size_t>(s.mezza(y)) * larghe];
-    const std::uint8_t* sorgente =
-        &im.indici[static_cast<std::size_t>(y) * static_cast<std::size_t>(im.larghezza)];
-    for (std::size_t x = 0; x < colonna.size(); ++x) {
-      std::uint8_t& meglio = riga[colonna[x]];
-      if (rango[sorgente[x]] > rango[meglio]) meglio = sorgente[x];
-    }
-  }
-  return b;
+  std::vector<std::size_t> riga(static_cast<std::size_t>(im.altezza));
+  for (int y = 0; y < im.altezza; ++y)
+    riga[static_cast<std::size_t>(y)] = static_cast<std::size_t>(s.mezza(y));
+  return raccogli(im, colonna, riga, static_cast<std::size_t>(s.colonne),
+                  static_cast<std::size_t>(s.righe * MEZZE), rango);
 }
 
 // The colour of a line that runs down through block column x of cell row

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "uscita/errori.h"
+#include "flow/errori.h"
 #include "uscita/scrittura.h"
 #include "uscita/uscita_atomica.h"
 

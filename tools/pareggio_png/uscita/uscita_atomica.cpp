@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "console/segnali.h"
-#include "uscita/errori.h"
+#include "flow/errori.h"
 #include "uscita/scrittura.h"
 
 namespace pareggio {

@@ -1,4 +1,4 @@
-#include "uscita/errori.h"
+#include "flow/errori.h"
 
 #include <array>
 #include <cerrno>
@@ -8,9 +8,10 @@
 namespace pareggio {
 
 std::string motivoDi(int e) {
-  static constexpr std::array<std::pair<int, const char*>, 26> testi{{
+  static constexpr std::array<std::pair<int, const char*>, 27> testi{{
       {EPERM, "operazione non permessa"},
       {ENOENT, "file o cartella inesistente"},
+      {ENOEXEC, "non è un programma eseguibile"},
       {EIO, "errore di input/output"},
       {ENXIO, "dispositivo o indirizzo inesistente"},
       {EBADF, "descrittore di file non valido"},
